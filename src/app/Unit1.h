@@ -1,0 +1,54 @@
+// The main window: sample input in two forms, live conversion, scale choice and the compare.
+#pragma once
+
+#include <QString>
+#include <QWidget>
+#include <memory>
+
+#include "Unitpatches.h"
+#include "ui_Unit1.h"
+
+class IniFile;
+class ReportLines;
+
+class TForm1 : public QWidget, public Ui::Form1Design {
+    Q_OBJECT
+
+public:
+    explicit TForm1(QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // Event handlers. The sender is accepted and ignored, as every handler here does.
+    void FormCreate(QObject* sender);
+    void FormDestroy(QObject* sender);
+    void Button2Click(QObject* sender);
+    void Edit_b1Change(QObject* sender);
+    void CBScaleEnter(QObject* sender);
+    void CBScaleChange(QObject* sender);
+    void EditRChange(QObject* sender);
+    void Edit_L1Enter(QObject* sender);
+    void EditREnter(QObject* sender);
+    void AppIdle(QObject* sender, bool& done);
+
+    // Number reading and paths.
+    void DetectSeparator();
+    float ReadNumber(QString text) const;
+    static QString JoinPath(const QString& directory, const QString& fileName);
+
+    // Scale files.
+    void LoadScale(PatchTable& table, QString fileName);
+
+    // The comparison page.
+    void WriteReport(QString fileName, FPatch& sample, PatchTable& table);
+    void WriteReportHeader(ReportLines& lines);
+    void AppendInclude(ReportLines& lines);
+    void WriteReportFooter(ReportLines& lines);
+
+    std::unique_ptr<IniFile> FIniFile;
+    std::unique_ptr<PatchTable> FScaleTable;
+    std::unique_ptr<PatchTable> FSampleTable;
+    QString FSeparator;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};

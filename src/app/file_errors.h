@@ -1,0 +1,25 @@
+// File failures that reach the user as an error box.
+#pragma once
+
+#include <QString>
+#include <stdexcept>
+
+class FileError : public std::runtime_error {
+public:
+    explicit FileError(const QString& message) : std::runtime_error(message.toStdString()) {}
+};
+
+inline FileError CannotOpenFile(const QString& path)
+{
+    return FileError(QStringLiteral("Cannot open file %1").arg(path));
+}
+
+inline FileError CannotCreateFile(const QString& path)
+{
+    return FileError(QStringLiteral("Cannot create file %1").arg(path));
+}
+
+inline FileError UnableToWrite(const QString& path)
+{
+    return FileError(QStringLiteral("Unable to write to %1").arg(path));
+}

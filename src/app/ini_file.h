@@ -1,0 +1,23 @@
+// The settings file: one INI file edited line by line, so that values round-trip byte for byte
+// and every other line of the file stays as it was.
+#pragma once
+
+#include <QString>
+
+class IniFile {
+public:
+    explicit IniFile(QString fileName);
+
+    // The raw text after the first "=" of the key's line in the section; defaultValue when the
+    // file, the section or the key is missing. Reads the file on every call.
+    QString ReadString(const QString& section, const QString& key, const QString& defaultValue) const;
+
+    // Writes the key at once, creating the file, section or key as needed.
+    // Raises FileError "Unable to write to <file name>" when the file cannot be written.
+    void WriteString(const QString& section, const QString& key, const QString& value);
+
+    const QString& FileName() const { return fileName_; }
+
+private:
+    QString fileName_;
+};

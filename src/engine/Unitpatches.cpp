@@ -1,0 +1,106 @@
+// The patch table: list operations, display colour and hex text.
+#include "Unitpatches.h"
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+ListIndexError::ListIndexError(int32_t index)
+    : std::out_of_range("List index out of bounds (" + std::to_string(index) + ")")
+{
+}
+
+PatchTable::PatchTable()
+    : SortMode(SortByIndex),
+      Epsilon(216.0f / 24389.0f),
+      Kappa(24389.0f / 27.0f),
+      KappaEpsilon(8.0f),
+      LabWhite{},
+      SpaceWhite{},
+      AdaptMatrix{},
+      AdaptInverse{},
+      XyzToRgbMatrix{},
+      RgbToXyzMatrix{},
+      Gamma(0.0f),
+      WorkingSpace(WorkingSpaceSRGB)
+{
+    SetupLabWhite();
+    SetupWorkingSpace();
+    SetupCompanding();
+    SetupAdaptation();
+}
+
+void PatchTable::Clear()
+{
+    Patches.clear();
+}
+
+int32_t PatchTable::AddPatch()
+{
+    const auto position = Count();
+    auto patch = std::make_unique<FPatch>();
+    patch->Index = position;
+    Patches.push_back(std::move(patch));
+    return position;
+}
+
+FPatch& PatchTable::Patch(int32_t i)
+{
+    if (i < 0 || i >= Count())
+        throw ListIndexError(i);
+    return *Patches[static_cast<size_t>(i)];
+}
+
+int32_t PatchTable::Count() const
+{
+    return static_cast<int32_t>(Patches.size());
+}
+
+namespace {
+
+// A channel as a byte: times 255, truncated toward zero, then clamped. Leaving 0..255 after
+// truncation is what clipping means, so -0.003 (-0.765) is 0 without a clip and 1.003 (255.765)
+// is 255 without one. The range check happens in double, before any integer conversion.
+uint32_t ChannelByte(float channel, bool& clipped)
+{
+    const double truncated = std::trunc(static_cast<double>(channel) * 255.0);
+    if (truncated > 255.0) {
+        clipped = true;
+        return 255;
+    }
+    if (truncated < 0.0) {
+        clipped = true;
+        return 0;
+    }
+    if (std::isnan(truncated)) {
+        clipped = true;
+        return 0;
+    }
+    return static_cast<uint32_t>(truncated);
+}
+
+struct ChannelBytes {
+    uint32_t r, g, b;
+};
+
+ChannelBytes ClampedBytes(FPatch& p)
+{
+    p.Clipped = false;
+    return {ChannelByte(p.R, p.Clipped), ChannelByte(p.G, p.Clipped), ChannelByte(p.B, p.Clipped)};
+}
+
+}  // namespace
+
+uint32_t PatchTable::DisplayColor(FPatch& p)
+{
+    const auto [r, g, b] = ClampedBytes(p);
+    return r + 256 * g + 65536 * b;
+}
+
+void PatchTable::UpdateHexColor(FPatch& p)
+{
+    const auto [r, g, b] = ClampedBytes(p);
+    char text[8];
+    std::snprintf(text, sizeof text, "#%02X%02X%02X", r, g, b);
+    p.HexColor = text;
+}

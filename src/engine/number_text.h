@@ -1,0 +1,16 @@
+// Numbers as text: reading a typed or file number, and the fixed-point texts of the page.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Reads text as the window reads a number: blanks (the space character only), an optional sign,
+// digits with at most one decimal separator, an optional exponent (E or e, optional sign, digits;
+// missing digits count as 0), blanks, nothing else. "." and "," are both taken for the decimal
+// separator, since the window turns either into its own before converting. Text that is not such
+// a number, or whose magnitude is beyond the float range, reads as 0.
+float ReadNumberText(std::string_view text, char separator);
+
+// The stored float in fixed-point notation with the given number of decimals: rounded to
+// 10 significant digits, then half away from zero; never "-0"; no grouping, no exponent.
+std::string FormatFixed(float value, int decimals, std::string_view separator);

@@ -1,0 +1,34 @@
+// The text of a scale file: lines, trimming, and the TAB-separated fields of an entry.
+#pragma once
+
+#include <string_view>
+
+#include "Unitpatches.h"
+
+// Calls onLine(std::string_view) for every line of text. A line ends at CR LF, a lone LF or a
+// lone CR; the last line needs no line end and no empty line follows a trailing line end.
+// A NUL byte ends the text.
+template <typename OnLine>
+void ForEachLine(std::string_view text, OnLine&& onLine)
+{
+    text = text.substr(0, text.find('\0'));
+    size_t start = 0;
+    while (start < text.size()) {
+        const size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string_view::npos) {
+            onLine(text.substr(start));
+            return;
+        }
+        onLine(text.substr(start, end - start));
+        start = end + 1;
+        if (text[end] == '\r' && start < text.size() && text[start] == '\n')
+            ++start;
+    }
+}
+
+// Removes every leading and trailing byte with a code from 0 to 32. Bytes of 128 and above stay.
+std::string_view TrimControl(std::string_view text);
+
+// Appends one patch per entry of a scale file's bytes, in file order, with Name, L, a and b set;
+// numbers are read by ReadNumberText with the given separator. Converts nothing.
+void ParseScaleText(std::string_view bytes, PatchTable& table, char separator);
