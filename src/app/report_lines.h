@@ -1,1 +1,4 @@
-// placeholder until written
+// Placeholder until the page writer lands.
+#pragma once
+
+class ReportLines {};
