@@ -1,1 +1,113 @@
-// placeholder until written
+#include "number_text.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <limits>
+#include <string>
+
+namespace {
+
+struct ReadCase {
+    const char* text;
+    float expected;
+};
+
+// Every row reads the same under either decimal separator of the window.
+const ReadCase kReadCases[] = {
+    {"2.5", 2.5f},
+    {"2,5", 2.5f},
+    {" 82 ", 82.0f},
+    {"-1.5", -1.5f},
+    {"82.4", 82.4f},
+    {"1e1", 10.0f},
+    {"2.5E-1", 0.25f},
+    {"+1", 1.0f},
+    {"1e", 1.0f},         // missing exponent digits count as 0
+    {"1e-", 1.0f},
+    {"1E+ ", 1.0f},
+    {".5", 0.5f},
+    {"5.", 5.0f},
+    {"", 0.0f},
+    {"   ", 0.0f},
+    {"abc", 0.0f},
+    {"-", 0.0f},
+    {".", 0.0f},
+    {"e5", 0.0f},
+    {"1.000,5", 0.0f},    // two separators once "," and "." are one
+    {"1..5", 0.0f},
+    {"1e39", 0.0f},       // beyond the float range
+    {"-1e39", 0.0f},
+    {"1e400", 0.0f},      // beyond the double range as well
+    {"1e-50", 0.0f},      // underflow is silent
+    {"1 000", 0.0f},      // no digit grouping
+    {"\t1", 0.0f},        // only the space character is a blank
+    {"1\t", 0.0f},
+    {"--1", 0.0f},
+    {"+-1", 0.0f},
+    {"1 e5", 0.0f},
+    {"1e5x", 0.0f},
+    {"inf", 0.0f},        // from_chars would take these three; the window does not
+    {"nan", 0.0f},
+    {"0x10", 0.0f},
+    // longer than the stack copy made for a "," separator
+    {"0,0000000000000000000000000000000000000000000000000000000000000000000001e71", 10.0f},
+};
+
+class ReadNumberTextTest : public ::testing::TestWithParam<ReadCase> {};
+
+TEST_P(ReadNumberTextTest, ReadsUnderEitherSeparator)
+{
+    const auto& row = GetParam();
+    for (const char separator : {'.', ','}) {
+        SCOPED_TRACE(std::string("separator ") + separator + ", text \"" + row.text + "\"");
+        EXPECT_EQ(ReadNumberText(row.text, separator), row.expected);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, ReadNumberTextTest, ::testing::ValuesIn(kReadCases));
+
+struct FormatCase {
+    float value;
+    int decimals;
+    const char* expected;  // with "." as the separator
+};
+
+const FormatCase kFormatCases[] = {
+    {82.4f, 0, "82"},
+    {-4.5f, 0, "-5"},      // half away from zero, not to even
+    {2.5f, 0, "3"},
+    {0.5f, 0, "1"},
+    {-0.4f, 0, "0"},       // never "-0"
+    {-0.0f, 0, "0"},
+    {-99.5f, 0, "-100"},   // the carry adds a digit
+    {1e-30f, 0, "0"},
+    {16.2559f, 2, "16.26"},
+    {0.0f, 2, "0.00"},
+    {-0.001f, 2, "0.00"},
+    {0.125f, 2, "0.13"},   // an exact tie in binary
+    {9.996f, 2, "10.00"},
+    {-0.07f, 2, "-0.07"},
+    {123456.789f, 2, "123456.79"},
+};
+
+class FormatFixedTest : public ::testing::TestWithParam<FormatCase> {};
+
+TEST_P(FormatFixedTest, RoundsHalfAwayFromZeroUnderEitherSeparator)
+{
+    const auto& row = GetParam();
+    std::string withComma = row.expected;
+    std::replace(withComma.begin(), withComma.end(), '.', ',');
+    EXPECT_EQ(FormatFixed(row.value, row.decimals, "."), row.expected);
+    EXPECT_EQ(FormatFixed(row.value, row.decimals, ","), withComma);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, FormatFixedTest, ::testing::ValuesIn(kFormatCases));
+
+TEST(FormatFixed, NonFiniteValuesGiveAText)
+{
+    EXPECT_EQ(FormatFixed(std::numeric_limits<float>::infinity(), 2, "."), "inf");
+    EXPECT_EQ(FormatFixed(-std::numeric_limits<float>::infinity(), 0, "."), "-inf");
+}
+
+}  // namespace
