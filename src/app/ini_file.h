@@ -4,6 +4,10 @@
 
 #include <QString>
 
+// The program's one setting: the scale list's text.
+inline const QString SettingsSection = QStringLiteral("settings");
+inline const QString CurrentScaleKey = QStringLiteral("CurrentScale");
+
 class IniFile {
 public:
     explicit IniFile(QString fileName);

@@ -1,1 +1,13 @@
-// placeholder until written
+// Where the scale files lie and how the scale list finds them.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The bare names of the ordinary files in the folder Data of the current working directory whose
+// names match scale_*.txt in any letter case. Folders and hidden files are skipped; the names come
+// in the order the file system yields them, unsorted.
+QStringList FindScaleFiles();
+
+// The relative path of a scale file, "Data/" followed by its name exactly as given.
+QString ScalePath(const QString& name);
