@@ -1,1 +1,68 @@
-// placeholder until written
+// The text of a scale file: one entry per line, name, L*, a* and b* separated by TABs.
+#include "scale_text.h"
+
+#include <string>
+
+#include "number_text.h"
+
+namespace {
+
+bool IsControl(char c)
+{
+    return static_cast<unsigned char>(c) <= ' ';
+}
+
+// Cuts the text up to and including the first TAB off the front of `rest` and returns it
+// trimmed; the remainder is trimmed too, so TABs and blanks around a TAB make one separator.
+// Without a TAB the field is empty and `rest` keeps everything.
+std::string_view TakeField(std::string_view& rest)
+{
+    const size_t tab = rest.find('\t');
+    if (tab == std::string_view::npos)
+        return {};
+    const auto field = TrimControl(rest.substr(0, tab + 1));
+    rest = TrimControl(rest.substr(tab + 1));
+    return field;
+}
+
+// Fills Name, L, a and b from a trimmed entry line. The b text is all that follows the third
+// TAB, so a fourth field leaves b unreadable, hence 0.
+void ReadEntry(std::string_view entry, FPatch& patch, char separator)
+{
+    std::string_view rest = entry;
+    const auto name = TakeField(rest);
+    const auto L = TakeField(rest);
+    const auto a = TakeField(rest);
+    const auto b = rest;
+
+    // Quotes go, whatever they enclose; the name is not trimmed again.
+    patch.Name.assign(name);
+    std::erase(patch.Name, '"');
+    patch.L = ReadNumberText(L, separator);
+    patch.a = ReadNumberText(a, separator);
+    patch.b = ReadNumberText(b, separator);
+}
+
+}  // namespace
+
+std::string_view TrimControl(std::string_view text)
+{
+    size_t begin = 0;
+    size_t end = text.size();
+    while (begin < end && IsControl(text[begin]))
+        ++begin;
+    while (end > begin && IsControl(text[end - 1]))
+        --end;
+    return text.substr(begin, end - begin);
+}
+
+void ParseScaleText(std::string_view bytes, PatchTable& table, char separator)
+{
+    ForEachLine(bytes, [&](std::string_view line) {
+        const auto entry = TrimControl(line);
+        // Two bytes or fewer hold no entry; this covers empty lines and a lone "//".
+        if (entry.size() <= 2 || entry.starts_with("//"))
+            return;
+        ReadEntry(entry, table.Patch(table.AddPatch()), separator);
+    });
+}

@@ -1,1 +1,166 @@
-// placeholder until written
+#include "scale_text.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+using namespace std::string_view_literals;
+
+namespace {
+
+std::vector<std::string> SplitLines(std::string_view text)
+{
+    std::vector<std::string> lines;
+    ForEachLine(text, [&](std::string_view line) { lines.emplace_back(line); });
+    return lines;
+}
+
+struct LinesCase {
+    std::string_view text;
+    std::vector<std::string> lines;
+};
+
+const LinesCase kLinesCases[] = {
+    {""sv, {}},
+    {"a"sv, {"a"}},
+    {"a\n"sv, {"a"}},        // a trailing line end adds no empty line
+    {"a\r\n"sv, {"a"}},
+    {"\n"sv, {""}},
+    {"a\n\n"sv, {"a", ""}},
+    {"a\r\rb"sv, {"a", "", "b"}},
+    {"a\n\rb"sv, {"a", "", "b"}},  // LF CR is two line ends, unlike CR LF
+    {"a\rb\nc\r\nd"sv, {"a", "b", "c", "d"}},
+    {"a\0b\nc"sv, {"a"}},    // NUL ends the text
+    {"\0a"sv, {}},
+};
+
+class ForEachLineTest : public ::testing::TestWithParam<LinesCase> {};
+
+TEST_P(ForEachLineTest, SplitsAtEveryLineEnd)
+{
+    EXPECT_EQ(SplitLines(GetParam().text), GetParam().lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, ForEachLineTest, ::testing::ValuesIn(kLinesCases));
+
+TEST(TrimControl, RemovesBytesUpTo32AtBothEndsOnly)
+{
+    const std::pair<std::string_view, std::string_view> rows[] = {
+        {"", ""},
+        {" \t\r\n", ""},
+        {"\x01 a b\t\x1f", "a b"},
+        {"\0a\0"sv, "a"},
+        {" \xA0 ", "\xA0"},    // bytes of 128 and above stay
+        {"\x7F", "\x7F"},
+    };
+    for (const auto& [text, trimmed] : rows) {
+        SCOPED_TRACE(testing::PrintToString(std::string(text)));
+        EXPECT_EQ(TrimControl(text), trimmed);
+    }
+}
+
+struct EntryCase {
+    std::string_view line;
+    std::string name;
+    float L, a, b;
+};
+
+const EntryCase kEntryCases[] = {
+    {"Ivory\t82\t-1,5\t12.25", "Ivory", 82, -1.5f, 12.25f},
+    {"Ivory\t\t82\t-1.5\t12", "Ivory", 82, -1.5f, 12},
+    {"Ivory \t 82 \t -1.5 \t 12", "Ivory", 82, -1.5f, 12},
+    {"Light Ivory 2\t82\t-1.5\t12", "Light Ivory 2", 82, -1.5f, 12},
+    {"Ivory\t82", "Ivory", 0, 0, 82},
+    {"Ivory\t82\t-1.5", "Ivory", 82, 0, -1.5f},
+    {"Ivory\t82\t-1.5\t12\t7", "Ivory", 82, -1.5f, 0},
+    {"Ivory\t82\t-1.5\t12 // measured", "Ivory", 82, -1.5f, 0},
+    {"Ivory 82 -1.5 12", "", 0, 0, 0},
+    {"A\t1", "A", 0, 0, 1},
+    // An empty name loses its TAB to trimming, so the fields shift left.
+    {"\t82\t-1.5\t12", "82", -1.5f, 0, 12},
+    {"  Ivory\t82\t-1.5\t12\r", "Ivory", 82, -1.5f, 12},
+    {"\" Ivory \"\t82\t-1.5\t12", " Ivory ", 82, -1.5f, 12},
+    {"Iv\"o\"ry\t\"82\"\t-1.5\t12", "Ivory", 0, -1.5f, 12},
+    {"Ivory\xC2\xA0\t82\t-1.5\t12", "Ivory\xC2\xA0", 82, -1.5f, 12},
+    {"\xEF\xBB\xBFIvory\t82\t-1.5\t12", "\xEF\xBB\xBFIvory", 82, -1.5f, 12},
+    // A byte-order mark hides the comment; with TABs the fields read as usual.
+    {"\xEF\xBB\xBF// Ivory scale", "", 0, 0, 0},
+    {"\xEF\xBB\xBF// Ivory\t82\t-1.5\t12", "\xEF\xBB\xBF// Ivory", 82, -1.5f, 12},
+};
+
+class EntryTest : public ::testing::TestWithParam<EntryCase> {};
+
+TEST_P(EntryTest, ReadsNameAndNumbersUnderEitherSeparator)
+{
+    const auto& row = GetParam();
+    for (const char separator : {'.', ','}) {
+        SCOPED_TRACE(std::string("separator ") + separator);
+        PatchTable table;
+        ParseScaleText(row.line, table, separator);
+        ASSERT_EQ(table.Count(), 1);
+        const FPatch& patch = table.Patch(0);
+        EXPECT_EQ(patch.Name, row.name);
+        EXPECT_EQ(patch.L, row.L);
+        EXPECT_EQ(patch.a, row.a);
+        EXPECT_EQ(patch.b, row.b);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, EntryTest, ::testing::ValuesIn(kEntryCases));
+
+class ScaleFileTest : public ::testing::Test {
+protected:
+    // Name and b of every patch, in table order; b carries the entry's position in the text.
+    std::vector<std::pair<std::string, float>> Parse(std::string_view bytes)
+    {
+        ParseScaleText(bytes, table, '.');
+        std::vector<std::pair<std::string, float>> entries;
+        for (int32_t i = 0; i < table.Count(); ++i) {
+            EXPECT_EQ(table.Patch(i).Index, i);
+            entries.emplace_back(table.Patch(i).Name, table.Patch(i).b);
+        }
+        return entries;
+    }
+
+    PatchTable table;
+};
+
+TEST_F(ScaleFileTest, CommentsAndShortLinesTakeNoPosition)
+{
+    const auto bytes = "// scale\n"
+                       "   // indented\n"
+                       "\t// by a TAB\n"
+                       "//\n"
+                       "AB\n"
+                       " x \n"
+                       "\n"
+                       "A\t1\n"
+                       "B\t2 // not a comment here\n"
+                       "C\t3\n"sv;
+    const std::vector<std::pair<std::string, float>> expected = {{"A", 1}, {"B", 0}, {"C", 3}};
+    EXPECT_EQ(Parse(bytes), expected);
+}
+
+TEST_F(ScaleFileTest, MixedLineEndsKeepFileOrder)
+{
+    const auto bytes = "A\t1\rB\t2\nC\t3\r\n\r\nD\t4"sv;
+    const std::vector<std::pair<std::string, float>> expected = {
+        {"A", 1}, {"B", 2}, {"C", 3}, {"D", 4}};
+    EXPECT_EQ(Parse(bytes), expected);
+}
+
+TEST_F(ScaleFileTest, NulEndsTheText)
+{
+    const auto bytes = "A\t1\nB\t2\0C\t3\n"sv;
+    const std::vector<std::pair<std::string, float>> expected = {{"A", 1}, {"B", 2}};
+    EXPECT_EQ(Parse(bytes), expected);
+}
+
+TEST_F(ScaleFileTest, TextWithoutEntriesAddsNothing)
+{
+    EXPECT_TRUE(Parse("\r\n// only a comment\r\n  \r\n"sv).empty());
+}
+
+}  // namespace
