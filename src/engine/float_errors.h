@@ -7,6 +7,7 @@
 #include "Unitpatches.h"
 
 inline const char* const FloatOverflowMessage = "Floating point overflow";
+inline const char* const FloatDivideByZeroMessage = "Floating point division by zero";
 inline const char* const FloatInvalidMessage = "Invalid floating point operation";
 
 // A wider intermediate stored as a float: overflow or NaN raises FloatError, underflow and
