@@ -3,6 +3,7 @@
 
 #include <QString>
 #include <QWidget>
+#include <array>
 #include <memory>
 
 #include "Unitpatches.h"
@@ -51,4 +52,24 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    using FieldGroup = std::array<QLineEdit*, 3>;
+    FieldGroup LabGroup() const;
+    FieldGroup RgbGroup() const;
+
+    void SetUpControls();
+    void ConnectHandlers();
+    void InstallIdleHandler();
+    void FitOuterSize();
+    void KeepTabStopOnSelectedRadioButton();
+    void Enter(QObject* control);
+
+    FPatch& NewSample();
+    float ReadField(const QLineEdit* field) const;
+    void ShowConversion(const FPatch& p, const FieldGroup& output, const std::array<double, 3>& values);
+    void ShowGroupAsInput(const FieldGroup& group, bool active);
+
+    bool FOuterSizeFitted = false;
 };
