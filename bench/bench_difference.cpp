@@ -1,1 +1,107 @@
-// placeholder until written
+// CIEDE2000 per pair against Little CMS, and a whole compare's differences and ranks.
+#include <benchmark/benchmark.h>
+#include <lcms2.h>
+
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "Unitpatches.h"
+
+namespace {
+
+struct Lab {
+    float L, a, b;
+};
+
+// Reproducible colours spread over L* 0..100 and a*, b* -128..128. minstd_rand is defined to
+// the bit by the C++ standard, unlike the standard distributions, so we scale by hand.
+std::vector<Lab> PseudoRandomLabs(size_t count, uint32_t seed)
+{
+    std::minstd_rand engine(seed);
+    const auto uniform = [&](double lo, double hi) {
+        const double unit = double(engine() - std::minstd_rand::min())
+                            / double(std::minstd_rand::max() - std::minstd_rand::min());
+        return float(lo + (hi - lo) * unit);
+    };
+    std::vector<Lab> labs(count);
+    for (Lab& lab : labs)
+        lab = {uniform(0, 100), uniform(-128, 128), uniform(-128, 128)};
+    return labs;
+}
+
+constexpr size_t pairCount = 4096;  // small enough to stay in cache: measures arithmetic only
+const std::vector<Lab> firsts = PseudoRandomLabs(pairCount, 1);
+const std::vector<Lab> seconds = PseudoRandomLabs(pairCount, 2);
+constexpr Lab sample = {82, 11, 41};
+
+cmsCIELab ToLittleCms(const Lab& lab)
+{
+    return {lab.L, lab.a, lab.b};
+}
+
+// One pair per iteration, cycling through the same pairs for both implementations.
+template <typename Difference>
+void RunPairs(benchmark::State& state, Difference difference)
+{
+    size_t k = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(difference(firsts[k], seconds[k]));
+        k = (k + 1) % pairCount;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+void BM_DeltaE2000(benchmark::State& state)
+{
+    RunPairs(state, [](const Lab& first, const Lab& second) {
+        return PatchTable::DeltaE2000(first.L, first.a, first.b, second.L, second.a, second.b);
+    });
+}
+BENCHMARK(BM_DeltaE2000);
+
+void BM_LittleCmsDeltaE2000(benchmark::State& state)
+{
+    RunPairs(state, [](const Lab& first, const Lab& second) {
+        const cmsCIELab lab1 = ToLittleCms(first);
+        const cmsCIELab lab2 = ToLittleCms(second);
+        return cmsCIE2000DeltaE(&lab1, &lab2, 1, 1, 1);
+    });
+}
+BENCHMARK(BM_LittleCmsDeltaE2000);
+
+// A scale of the given size in file order, as the compare command sees it.
+void BM_ComputeDeltaE(benchmark::State& state)
+{
+    const std::vector<Lab> references = PseudoRandomLabs(size_t(state.range(0)), 3);
+    PatchTable table;
+    for (const Lab& reference : references) {
+        FPatch& patch = table.Patch(table.AddPatch());
+        patch.L = reference.L;
+        patch.a = reference.a;
+        patch.b = reference.b;
+    }
+    for (auto _ : state)
+        table.ComputeDeltaE(sample.L, sample.a, sample.b);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_ComputeDeltaE)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+
+// Little CMS over the same references: the differences alone, no ranks, no patch table.
+void BM_LittleCmsOverReferences(benchmark::State& state)
+{
+    const std::vector<Lab> references = PseudoRandomLabs(size_t(state.range(0)), 3);
+    std::vector<double> deltaEs(references.size());
+    const cmsCIELab given = ToLittleCms(sample);
+    for (auto _ : state) {
+        for (size_t i = 0; i < references.size(); ++i) {
+            const cmsCIELab reference = ToLittleCms(references[i]);
+            deltaEs[i] = cmsCIE2000DeltaE(&given, &reference, 1, 1, 1);
+        }
+        benchmark::DoNotOptimize(deltaEs.data());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_LittleCmsOverReferences)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+
+}  // namespace

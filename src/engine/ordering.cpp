@@ -1,0 +1,155 @@
+// Ordering of a table's patches: by DeltaE, by name or by file order.
+#include "Unitpatches.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <compare>
+#include <limits>
+#include <memory>
+#include <utility>
+#include <vector>
+
+int32_t CompareMode = SortByDeltaE;
+
+namespace {
+
+// -1, 0 or +1 from a three-way result.
+int Sign(auto order)
+{
+    return order < 0 ? -1 : (order > 0 ? 1 : 0);
+}
+
+// Byte-wise and case-insensitive under the C library's current locale; the window replaces it
+// with one that follows the user's locale.
+int CompareNamesIgnoringCase(const std::string& left, const std::string& right)
+{
+    const auto lowered = [](char c) { return std::tolower(static_cast<unsigned char>(c)); };
+    const auto order = std::lexicographical_compare_three_way(
+        left.begin(), left.end(), right.begin(), right.end(),
+        [&](char x, char y) { return lowered(x) <=> lowered(y); });
+    return Sign(order);
+}
+
+NameComparer nameComparer = CompareNamesIgnoringCase;
+
+// 100·left − 100·right truncated toward zero: values less than 0.01 apart count as equal. Both
+// products are exact in double; the difference is clamped before it becomes an integer, since
+// absurd values exceed 32 bits. A NaN counts as equal, so the sort still ends.
+int32_t CompareHundredths(float left, float right)
+{
+    const double difference = std::trunc(100.0 * left - 100.0 * right);
+    if (std::isnan(difference))
+        return 0;
+    constexpr double lowest = std::numeric_limits<int32_t>::min();
+    constexpr double highest = std::numeric_limits<int32_t>::max();
+    return static_cast<int32_t>(std::clamp(difference, lowest, highest));
+}
+
+int32_t CompareIndices(int32_t left, int32_t right)
+{
+    return left - right;
+}
+
+// Hoare's quicksort with the middle entry as pivot, in exactly these steps: with a comparison
+// that is not transitive (near-equal DeltaE values), the steps decide where ties end up.
+// The pivot is tracked by position and follows its entry when that entry is exchanged.
+// compare(i, j) answers like ComparePatches; exchange(i, j) swaps two entries.
+template <typename Compare, typename Exchange>
+void QuickSort(int32_t lo, int32_t hi, const Compare& compare, const Exchange& exchange)
+{
+    int32_t i;
+    do {
+        i = lo;
+        int32_t j = hi;
+        int32_t p = lo + (hi - lo) / 2;  // (lo + hi) / 2 rounded down, without overflow
+        do {
+            while (compare(i, p) < 0)
+                ++i;
+            while (compare(j, p) > 0)
+                --j;
+            if (i <= j) {
+                exchange(i, j);
+                if (p == i)
+                    p = j;
+                else if (p == j)
+                    p = i;
+                ++i;
+                --j;
+            }
+        } while (i <= j);
+        if (lo < j)
+            QuickSort(lo, j, compare, exchange);
+        lo = i;
+    } while (i < hi);
+}
+
+void QuickSortPatches(PatchList& list)
+{
+    QuickSort(
+        0, int32_t(list.size()) - 1,
+        [&](int32_t i, int32_t j) { return ComparePatches(list, i, j); },
+        [&](int32_t i, int32_t j) { std::swap(list[size_t(i)], list[size_t(j)]); });
+}
+
+// The same steps with each patch's key copied beside it, so that the comparisons read one
+// contiguous array instead of following a pointer per comparison. The comparisons, and so the
+// resulting order, are those of ComparePatches. The list lends its patches to the array while
+// the sort runs; nothing in between can throw.
+template <auto compareKeys, typename Key>
+void QuickSortByKey(PatchList& list, Key FPatch::*field)
+{
+    struct KeyedPatch {
+        Key key;
+        FPatch* patch;
+    };
+    std::vector<KeyedPatch> keyed;
+    keyed.reserve(list.size());
+    for (auto& patch : list)
+        keyed.push_back({(*patch).*field, patch.release()});
+    QuickSort(
+        0, int32_t(keyed.size()) - 1,
+        [&](int32_t i, int32_t j) { return compareKeys(keyed[size_t(i)].key, keyed[size_t(j)].key); },
+        [&](int32_t i, int32_t j) { std::swap(keyed[size_t(i)], keyed[size_t(j)]); });
+    for (size_t k = 0; k < list.size(); ++k)
+        list[k].reset(keyed[k].patch);
+}
+
+}  // namespace
+
+void SetNameComparer(NameComparer comparer)
+{
+    nameComparer = comparer;
+}
+
+int32_t ComparePatches(const PatchList& list, int32_t i, int32_t j)
+{
+    const FPatch& left = *list[size_t(i)];
+    const FPatch& right = *list[size_t(j)];
+    switch (CompareMode) {
+    case SortByDeltaE:
+        return CompareHundredths(left.DeltaE, right.DeltaE);
+    case SortByName:
+        return Sign(nameComparer(left.Name, right.Name));
+    case SortByIndex:
+        return CompareIndices(left.Index, right.Index);
+    default:
+        return 0;
+    }
+}
+
+void PatchTable::Sort(int32_t mode)
+{
+    SortMode = mode;
+    CompareMode = mode;
+    if (Count() < 2)
+        return;
+    switch (mode) {
+    case SortByDeltaE:
+        return QuickSortByKey<CompareHundredths>(Patches, &FPatch::DeltaE);
+    case SortByIndex:
+        return QuickSortByKey<CompareIndices>(Patches, &FPatch::Index);
+    default:
+        return QuickSortPatches(Patches);
+    }
+}
