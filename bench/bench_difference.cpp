@@ -70,6 +70,11 @@ void BM_LittleCmsDeltaE2000(benchmark::State& state)
 }
 BENCHMARK(BM_LittleCmsDeltaE2000);
 
+void ScaleSizes(benchmark::internal::Benchmark* run)
+{
+    run->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+}
+
 // A scale of the given size in file order, as the compare command sees it.
 void BM_ComputeDeltaE(benchmark::State& state)
 {
@@ -85,7 +90,7 @@ void BM_ComputeDeltaE(benchmark::State& state)
         table.ComputeDeltaE(sample.L, sample.a, sample.b);
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_ComputeDeltaE)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ComputeDeltaE)->Apply(ScaleSizes);
 
 // Little CMS over the same references: the differences alone, no ranks, no patch table.
 void BM_LittleCmsOverReferences(benchmark::State& state)
@@ -102,6 +107,6 @@ void BM_LittleCmsOverReferences(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_LittleCmsOverReferences)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LittleCmsOverReferences)->Apply(ScaleSizes);
 
 }  // namespace

@@ -98,12 +98,14 @@ float PatchTable::DeltaE2000(float L1, float a1, float b1, float L2, float a2, f
                             + 0.24 * CosDegrees(2.0 * barhPrime)
                             + 0.32 * CosDegrees(3.0 * barhPrime + 6.0)
                             - 0.20 * CosDegrees(4.0 * barhPrime - 63.0));             // Eq. 14
-    const float deltaTheta = ToFloat(30.0 * std::exp(-Square((barhPrime - 275.0) / 25.0)));  // Eq. 15
+    const float deltaTheta =
+        ToFloat(30.0 * std::exp(-Square((barhPrime - 275.0) / 25.0)));             // Eq. 15
     const float barCPrime7 = SeventhPower(barCPrime);                                // Eq. 16
     const float rootCPrime7 = ToFloat(std::sqrt(barCPrime7 / (barCPrime7 + pow25To7)));
     const float R_C = ToFloat(2.0 * rootCPrime7);                                    // Eq. 16
     const double offsetL = double(barLPrime) - 50.0;
-    const float S_L = ToFloat(1.0 + 0.015 * Square(offsetL) / std::sqrt(20.0 + Square(offsetL)));  // Eq. 17
+    const float S_L =
+        ToFloat(1.0 + 0.015 * Square(offsetL) / std::sqrt(20.0 + Square(offsetL))); // Eq. 17
     const float S_C = ToFloat(1.0 + 0.045 * barCPrime);                              // Eq. 18
     const float S_H = ToFloat(1.0 + 0.015 * barCPrime * T);                          // Eq. 19
     const float R_T = ToFloat(-std::sin(2.0 * deltaTheta * radiansPerDegree) * R_C); // Eq. 20

@@ -109,7 +109,9 @@ void QuickSortByKey(PatchList& list, Key FPatch::*field)
         keyed.push_back({(*patch).*field, patch.release()});
     QuickSort(
         0, int32_t(keyed.size()) - 1,
-        [&](int32_t i, int32_t j) { return compareKeys(keyed[size_t(i)].key, keyed[size_t(j)].key); },
+        [&](int32_t i, int32_t j) {
+            return compareKeys(keyed[size_t(i)].key, keyed[size_t(j)].key);
+        },
         [&](int32_t i, int32_t j) { std::swap(keyed[size_t(i)], keyed[size_t(j)]); });
     for (size_t k = 0; k < list.size(); ++k)
         list[k].reset(keyed[k].patch);

@@ -31,8 +31,10 @@ class DeltaE2000Test : public ::testing::TestWithParam<LabPair> {};
 TEST_P(DeltaE2000Test, MatchesToFourDecimalsBothWays)
 {
     const LabPair& p = GetParam();
-    EXPECT_NEAR(PatchTable::DeltaE2000(p.L1, p.a1, p.b1, p.L2, p.a2, p.b2), p.expected, fourDecimals);
-    EXPECT_NEAR(PatchTable::DeltaE2000(p.L2, p.a2, p.b2, p.L1, p.a1, p.b1), p.expected, fourDecimals);
+    EXPECT_NEAR(PatchTable::DeltaE2000(p.L1, p.a1, p.b1, p.L2, p.a2, p.b2), p.expected,
+                fourDecimals);
+    EXPECT_NEAR(PatchTable::DeltaE2000(p.L2, p.a2, p.b2, p.L1, p.a1, p.b1), p.expected,
+                fourDecimals);
 }
 
 const LabPair kHueEdges[] = {
@@ -88,7 +90,8 @@ INSTANTIATE_TEST_SUITE_P(Sharma2005, DeltaE2000Test, ::testing::ValuesIn(kSharma
 
 TEST(DeltaE2000, IdenticalColoursGiveExactlyZero)
 {
-    const float colours[][3] = {{0, 0, 0}, {50, 0, 0}, {82, 11, 41}, {30, -60, -45}, {100, 127, -128}};
+    const float colours[][3] = {
+        {0, 0, 0}, {50, 0, 0}, {82, 11, 41}, {30, -60, -45}, {100, 127, -128}};
     for (const auto& c : colours) {
         SCOPED_TRACE(testing::Message() << c[0] << ", " << c[1] << ", " << c[2]);
         EXPECT_EQ(PatchTable::DeltaE2000(c[0], c[1], c[2], c[0], c[1], c[2]), 0.0f);
@@ -185,7 +188,8 @@ TEST_F(OrderTest, DistinctValuesRankInAscendingOrder)
 
 TEST_F(OrderTest, ComputeDeltaEMeasuresEveryPatchAndKeepsFileOrder)
 {
-    const float labs[][3] = {{60, 20, 0}, {82, 11, 41}, {55, 22, 15}, {50, 0, 0}};  // 32.8, 0, 28.4, 34.0
+    // ΔE from (82, 11, 41): 32.8, 0, 28.4, 34.0
+    const float labs[][3] = {{60, 20, 0}, {82, 11, 41}, {55, 22, 15}, {50, 0, 0}};
     for (const auto& lab : labs) {
         FPatch& patch = table.Patch(table.AddPatch());
         patch.L = lab[0];
@@ -193,8 +197,11 @@ TEST_F(OrderTest, ComputeDeltaEMeasuresEveryPatchAndKeepsFileOrder)
         patch.b = lab[2];
     }
     table.ComputeDeltaE(82, 11, 41);
-    for (int32_t i = 0; i < table.Count(); ++i)
-        EXPECT_EQ(table.Patch(i).DeltaE, PatchTable::DeltaE2000(82, 11, 41, labs[i][0], labs[i][1], labs[i][2]));
+    for (int32_t i = 0; i < table.Count(); ++i) {
+        const float* lab = labs[i];
+        EXPECT_EQ(table.Patch(i).DeltaE,
+                  PatchTable::DeltaE2000(82, 11, 41, lab[0], lab[1], lab[2]));
+    }
     EXPECT_NEAR(table.Patch(2).DeltaE, 28.4017, fourDecimals);
     EXPECT_EQ(Ranks(), (std::vector<int32_t>{2, 0, 1, 3}));
     ExpectFileOrder();
