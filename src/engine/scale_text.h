@@ -14,12 +14,13 @@ void ForEachLine(std::string_view text, OnLine&& onLine)
     text = text.substr(0, text.find('\0'));
     size_t start = 0;
     while (start < text.size()) {
-        const size_t end = text.find_first_of("\r\n", start);
-        if (end == std::string_view::npos) {
-            onLine(text.substr(start));
-            return;
-        }
+        // A plain scan: find_first_of calls memchr once per byte of the text.
+        size_t end = start;
+        while (end < text.size() && text[end] != '\r' && text[end] != '\n')
+            ++end;
         onLine(text.substr(start, end - start));
+        if (end == text.size())
+            return;
         start = end + 1;
         if (text[end] == '\r' && start < text.size() && text[start] == '\n')
             ++start;
