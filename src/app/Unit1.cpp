@@ -218,12 +218,7 @@ void TForm1::Edit_b1Change(QObject*)
 {
     if (!RBLab->isChecked())
         return;
-    FPatch& p = NewSample();
-    p.L = ReadField(Edit_L1);
-    p.a = ReadField(Edit_a1);
-    p.b = ReadField(Edit_b1);
-    FSampleTable->SetWorkingSpace(WorkingSpaceSRGB);
-    FSampleTable->LabToRgbAll();
+    const FPatch& p = ConvertLabFields();
     ShowConversion(p, RgbGroup(), {double(p.R) * 255.0, double(p.G) * 255.0, double(p.B) * 255.0});
 }
 
@@ -238,6 +233,17 @@ void TForm1::EditRChange(QObject*)
     FSampleTable->SetWorkingSpace(WorkingSpaceSRGB);
     FSampleTable->RgbToLabAll();
     ShowConversion(p, LabGroup(), {p.L, p.a, p.b});
+}
+
+FPatch& TForm1::ConvertLabFields()
+{
+    FPatch& p = NewSample();
+    p.L = ReadField(Edit_L1);
+    p.a = ReadField(Edit_a1);
+    p.b = ReadField(Edit_b1);
+    FSampleTable->SetWorkingSpace(WorkingSpaceSRGB);
+    FSampleTable->LabToRgbAll();
+    return p;
 }
 
 FPatch& TForm1::NewSample()
@@ -257,12 +263,17 @@ float TForm1::ReadField(const QLineEdit* field) const
 // group is not the active one.
 void TForm1::ShowConversion(const FPatch& p, const FieldGroup& output, const std::array<double, 3>& values)
 {
-    SetPaletteColour(Panel5, QPalette::Window, DisplayColour(p.Color));
+    ShowSwatchColour(p);
     for (size_t i = 0; i < output.size(); ++i)
         output[i]->setText(IntegerText(values[i]));
     for (QLineEdit* field : RgbGroup())
         SetPaletteColour(field, QPalette::Text, p.Clipped ? Qt::red : Qt::black);
     Panel5->setText(p.Clipped ? QStringLiteral("!") : QString());
+}
+
+void TForm1::ShowSwatchColour(const FPatch& p)
+{
+    SetPaletteColour(Panel5, QPalette::Window, DisplayColour(p.Color));
 }
 
 void TForm1::DetectSeparator()

@@ -67,7 +67,10 @@ private:
     void Enter(QObject* control);
 
     FPatch& NewSample();
+    // A fresh sample from the L*a*b* fields, converted to sRGB.
+    FPatch& ConvertLabFields();
     float ReadField(const QLineEdit* field) const;
+    void ShowSwatchColour(const FPatch& p);
     void ShowConversion(const FPatch& p, const FieldGroup& output, const std::array<double, 3>& values);
     void ShowGroupAsInput(const FieldGroup& group, bool active);
 

@@ -1,1 +1,292 @@
-// placeholder until written
+// The main window on the offscreen platform: start-up, live conversion both ways, the mode
+// switch, the idle colouring, number reading and the error path.
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QFocusEvent>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "Unit1.h"
+#include "error_box.h"
+#include "qstring_printer.h"
+#include "system_locale.h"
+
+namespace {
+
+using Fields = std::array<QLineEdit*, 3>;
+using Texts = std::array<QString, 3>;
+
+class WindowTest : public ::testing::Test {
+protected:
+    WindowTest()
+    {
+        SetErrorDisplay([this](const QString& title, const QString& message) { errors.emplace_back(title, message); });
+    }
+    ~WindowTest() override { SetErrorDisplay(nullptr); }
+
+    Fields LabFields() const { return {form.Edit_L1, form.Edit_a1, form.Edit_b1}; }
+    Fields RgbFields() const { return {form.EditR, form.EditG, form.EditB}; }
+
+    static Texts TextsOf(const Fields& fields) { return {fields[0]->text(), fields[1]->text(), fields[2]->text()}; }
+
+    void RunIdle()
+    {
+        bool done = true;
+        form.AppIdle(qApp, done);
+    }
+
+    // Focus arrives as a click or the Tab key brings it; the idle that follows unlocks the group.
+    void Enter(QLineEdit* field)
+    {
+        QFocusEvent focusIn(QEvent::FocusIn, Qt::MouseFocusReason);
+        QApplication::sendEvent(field, &focusIn);
+        RunIdle();
+    }
+
+    // Replaces the text key by key, as a user does after selecting it.
+    static void Type(QLineEdit* field, const QString& text)
+    {
+        field->selectAll();
+        QTest::keyClicks(field, text);
+    }
+
+    void TypeInto(const Fields& fields, const Texts& texts)
+    {
+        Enter(fields[0]);
+        for (size_t i = 0; i < fields.size(); ++i)
+            Type(fields[i], texts[i]);
+    }
+
+    QColor Swatch() const { return form.Panel5->palette().color(QPalette::Window); }
+
+    void ExpectClipping(bool clipped) const
+    {
+        EXPECT_EQ(form.Panel5->text(), clipped ? "!" : "");
+        for (const QLineEdit* field : RgbFields())
+            EXPECT_EQ(field->palette().color(QPalette::Text), clipped ? QColor(Qt::red) : QColor(Qt::black));
+    }
+
+    void ExpectActiveGroup(const Fields& active, const Fields& inactive) const
+    {
+        for (const QLineEdit* field : active) {
+            EXPECT_FALSE(field->isReadOnly()) << field->objectName().toStdString();
+            EXPECT_EQ(field->palette().color(QPalette::Base), form.palette().color(QPalette::Base));
+        }
+        for (const QLineEdit* field : inactive) {
+            EXPECT_TRUE(field->isReadOnly()) << field->objectName().toStdString();
+            EXPECT_EQ(field->palette().color(QPalette::Base), form.palette().color(QPalette::Window));
+        }
+    }
+
+    std::vector<std::pair<QString, QString>> errors;
+    TForm1 form;
+};
+
+const Texts startLab = {"82", "11", "41"};
+const Texts startRgb = {"244", "195", "126"};
+
+TEST_F(WindowTest, StartsInLabModeWithTheDefaultSampleConverted)
+{
+    EXPECT_EQ(form.windowTitle(), "Сравнение цвета");
+    EXPECT_EQ(form.PageControl1->tabText(0), "Найти в таблице");
+    EXPECT_EQ(TextsOf(LabFields()), startLab);
+    EXPECT_EQ(TextsOf(RgbFields()), startRgb);
+    EXPECT_EQ(Swatch(), QColor(244, 195, 126));
+    ExpectClipping(false);
+    EXPECT_TRUE(form.RBLab->isChecked());
+    EXPECT_FALSE(form.RBSRGB->isChecked());
+    EXPECT_EQ(form.FSampleTable->Count(), 1);
+    EXPECT_EQ(form.FScaleTable->Count(), 0);
+    for (const Fields& group : {LabFields(), RgbFields()})
+        for (const QLineEdit* field : group)
+            EXPECT_FALSE(field->isReadOnly()) << "editable until the first idle";
+
+    RunIdle();
+    ExpectActiveGroup(LabFields(), RgbFields());
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(WindowTest, HelpTextKeepsItsBlanks)
+{
+    const QStringList lines = form.Memo1->toPlainText().split(u'\n');
+    ASSERT_EQ(lines.size(), 5);
+    EXPECT_TRUE(lines[2].isEmpty());
+    for (const int i : {0, 1, 3, 4})
+        EXPECT_TRUE(lines[i].endsWith(u' ') && !lines[i].endsWith(u"  ")) << i;
+    EXPECT_TRUE(lines[3].contains(u"вводите  RGB"));
+}
+
+struct TypingCase {
+    const char* name;
+    bool intoRgb;
+    Texts typed;
+    Texts shown;  // in the other group
+    QColor swatch;
+    bool clipped;
+};
+
+void PrintTo(const TypingCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+const TypingCase kTypingCases[] = {
+    {"LabBeyondRed", false, {"50", "100", "50"}, {"263", "-76", "44"}, QColor(255, 0, 44), true},
+    {"LabBeyondBlue", false, {"30", "0", "-80"}, {"-104", "78", "199"}, QColor(0, 78, 199), true},
+    {"LabTextsStayAsTyped", false, {"50,0", " 1e2 ", "+50"}, {"263", "-76", "44"}, QColor(255, 0, 44), true},
+    {"RgbRed", true, {"255", "0", "0"}, {"53", "80", "68"}, QColor(255, 0, 0), false},
+    {"RgbAbove255", true, {"300", "0", "0"}, {"63", "91", "77"}, QColor(255, 0, 0), true},
+    {"RgbDarkGreyShowsNoMinusZero", true, {"5", "5", "5"}, {"1", "0", "0"}, QColor(5, 5, 5), false},  // b -3e-6
+    {"RgbBelowZeroTruncatesTowardZero", true, {"-10", "100", "100"}, {"37", "-25", "-7"}, QColor(0, 100, 100), true},
+};
+
+class TypingTest : public WindowTest, public ::testing::WithParamInterface<TypingCase> {};
+
+TEST_P(TypingTest, ConvertsIntoTheOtherGroupAndKeepsTheTypedTexts)
+{
+    const TypingCase& row = GetParam();
+    const Fields input = row.intoRgb ? RgbFields() : LabFields();
+    const Fields output = row.intoRgb ? LabFields() : RgbFields();
+    TypeInto(input, row.typed);
+    EXPECT_EQ(TextsOf(input), row.typed);
+    EXPECT_EQ(TextsOf(output), row.shown);
+    EXPECT_EQ(Swatch(), row.swatch);
+    ExpectClipping(row.clipped);
+    EXPECT_TRUE(errors.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(EdgeCases, TypingTest, ::testing::ValuesIn(kTypingCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WindowTest, ClippingMarksGoWhenTheColourFitsAgain)
+{
+    TypeInto(LabFields(), {"50", "100", "50"});
+    ExpectClipping(true);
+    TypeInto(RgbFields(), {"255", "0", "0"});
+    ExpectClipping(false);
+}
+
+TEST_F(WindowTest, EnteringTheOtherGroupSwitchesTheModeAndChangesNoText)
+{
+    Enter(form.EditG);
+    EXPECT_TRUE(form.RBSRGB->isChecked());
+    EXPECT_FALSE(form.RBLab->isChecked());
+    ExpectActiveGroup(RgbFields(), LabFields());
+
+    Enter(form.Edit_b1);
+    EXPECT_TRUE(form.RBLab->isChecked());
+    ExpectActiveGroup(LabFields(), RgbFields());
+
+    EXPECT_EQ(TextsOf(LabFields()), startLab);
+    EXPECT_EQ(TextsOf(RgbFields()), startRgb);
+}
+
+TEST_F(WindowTest, ControlCharactersAroundAFieldAreTrimmed)
+{
+    form.Edit_L1->setText("\t50\r\n");
+    form.Edit_a1->setText("100");
+    form.Edit_b1->setText("\x01" "50");
+    EXPECT_EQ(TextsOf(RgbFields()), (Texts{"263", "-76", "44"}));
+}
+
+TEST_F(WindowTest, EmptyingLConvertsLZeroAtOnce)
+{
+    form.Edit_L1->clear();
+    const Texts emptied = TextsOf(RgbFields());
+    EXPECT_NE(emptied, startRgb);
+    Type(form.Edit_L1, "0");
+    EXPECT_EQ(TextsOf(RgbFields()), emptied);
+}
+
+TEST_F(WindowTest, OverflowReachesTheErrorBoxAndTheNextEditConvertsAfresh)
+{
+    Type(form.Edit_L1, "1e20");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].first, "app_tests");
+    EXPECT_EQ(errors[0].second, "Floating point overflow.");
+    EXPECT_EQ(form.Edit_L1->text(), "1e20");
+
+    Type(form.Edit_L1, "82");
+    EXPECT_EQ(TextsOf(RgbFields()), startRgb);
+    EXPECT_EQ(Swatch(), QColor(244, 195, 126));
+    EXPECT_EQ(errors.size(), 1u);
+}
+
+// The event loop's "about to wait" signal drives the idle handler; a second idle with nothing
+// to change must not touch the fields, or each idle would wake the loop for the next.
+TEST_F(WindowTest, IdleRunsBeforeTheLoopWaitsAndChangesOnlyWhatDiffers)
+{
+    emit QAbstractEventDispatcher::instance()->aboutToBlock();
+    ExpectActiveGroup(LabFields(), RgbFields());
+
+    struct ChangeCounter : QObject {
+        int changes = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            changes += event->type() == QEvent::PaletteChange || event->type() == QEvent::ReadOnlyChange;
+            return false;
+        }
+    } counter;
+    for (const Fields& group : {LabFields(), RgbFields()})
+        for (QLineEdit* field : group)
+            field->installEventFilter(&counter);
+    RunIdle();
+    EXPECT_EQ(counter.changes, 0);
+}
+
+TEST_F(WindowTest, TabVisitsTheFieldsInOrderAndSwitchesTheMode)
+{
+    form.show();
+    QApplication::setActiveWindow(&form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    form.Edit_L1->setFocus(Qt::TabFocusReason);
+
+    QStringList visited;
+    for (int i = 0; i < 9; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited << QApplication::focusWidget()->objectName();
+    }
+    // Entering EditR selected sRGB, so that is the radio button Tab reaches.
+    EXPECT_EQ(visited, (QStringList{"Edit_a1", "Edit_b1", "EditR", "EditG", "EditB", "Button2", "CBScale",
+                                    "RBSRGB", "Memo1"}));
+    EXPECT_TRUE(form.RBSRGB->isChecked());
+    EXPECT_EQ(TextsOf(RgbFields()), startRgb);
+}
+
+struct SeparatorCase {
+    QString system;
+    QString separator;
+};
+
+TEST_F(WindowTest, ReadNumberReadsBothSeparatorsWhateverTheSystemUses)
+{
+    const SeparatorCase separators[] = {{".", "."}, {",", ","}, {"٫", "."}};
+    const std::pair<QString, float> numbers[] = {
+        {"2.5", 2.5f}, {"2,5", 2.5f}, {" 82 ", 82.0f}, {"1e1", 10.0f}, {"", 0.0f},
+        {"abc", 0.0f}, {"-", 0.0f},   {"1.000,5", 0.0f}, {"1e39", 0.0f},
+    };
+    for (const auto& [system, separator] : separators) {
+        SetSystemDecimalPointOverride(system);
+        form.DetectSeparator();
+        EXPECT_EQ(form.FSeparator, separator);
+        for (const auto& [text, value] : numbers) {
+            SCOPED_TRACE(QStringLiteral("system \"%1\", text \"%2\"").arg(system, text).toStdString());
+            EXPECT_EQ(form.ReadNumber(text), value);
+        }
+    }
+    SetSystemDecimalPointOverride(std::nullopt);
+}
+
+TEST(JoinPath, PutsExactlyOneSlashBetween)
+{
+    EXPECT_EQ(TForm1::JoinPath("/opt/colour", "settings.ini"), "/opt/colour/settings.ini");
+    EXPECT_EQ(TForm1::JoinPath("/opt/colour/", "settings.ini"), "/opt/colour/settings.ini");
+    EXPECT_EQ(TForm1::JoinPath("", "settings.ini"), "/settings.ini");
+}
+
+}  // namespace
