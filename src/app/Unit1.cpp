@@ -120,7 +120,8 @@ void TForm1::ConnectHandlers()
         ConnectHandler(this, field, &QLineEdit::textChanged, &TForm1::Edit_b1Change);
     for (QLineEdit* field : RgbGroup())
         ConnectHandler(this, field, &QLineEdit::textChanged, &TForm1::EditRChange);
-    for (QObject* control : std::initializer_list<QObject*>{Edit_L1, Edit_a1, Edit_b1, EditR, EditG, EditB, CBScale, CBScale->lineEdit()})
+    // The combo box is its line edit's focus proxy, so the box alone sees the focus arrive.
+    for (QWidget* control : std::initializer_list<QWidget*>{Edit_L1, Edit_a1, Edit_b1, EditR, EditG, EditB, CBScale})
         control->installEventFilter(this);
 
     ConnectHandler(this, Button2, &QPushButton::clicked, &TForm1::Button2Click);

@@ -2,7 +2,10 @@
 // switch, the idle colouring, number reading and the error path.
 #include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QFocusEvent>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -40,11 +43,11 @@ protected:
         form.AppIdle(qApp, done);
     }
 
-    // Focus arrives as a click or the Tab key brings it; the idle that follows unlocks the group.
-    void Enter(QLineEdit* field)
+    // Focus arrives as a click or the Tab key brings it; the idle that follows unlocks a group.
+    void Enter(QWidget* control)
     {
         QFocusEvent focusIn(QEvent::FocusIn, Qt::MouseFocusReason);
-        QApplication::sendEvent(field, &focusIn);
+        QApplication::sendEvent(control, &focusIn);
         RunIdle();
     }
 
@@ -162,6 +165,25 @@ TEST_P(TypingTest, ConvertsIntoTheOtherGroupAndKeepsTheTypedTexts)
 
 INSTANTIATE_TEST_SUITE_P(EdgeCases, TypingTest, ::testing::ValuesIn(kTypingCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WindowTest, EnteringTheScaleListFindsTheScalesAndKeepsTheText)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(QDir(folder.path()).mkpath("Data"));
+    QFile scale(folder.filePath("Data/scale_a.txt"));
+    ASSERT_TRUE(scale.open(QIODevice::WriteOnly));
+    scale.close();
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(folder.path());
+    form.CBScale->setEditText("typed");
+    Enter(form.CBScale);
+    QDir::setCurrent(previous);
+
+    ASSERT_EQ(form.CBScale->count(), 1);
+    EXPECT_EQ(form.CBScale->itemText(0), "scale_a.txt");
+    EXPECT_EQ(form.CBScale->currentText(), "typed");
+    EXPECT_TRUE(form.RBLab->isChecked());
+}
 
 TEST_F(WindowTest, ClippingMarksGoWhenTheColourFitsAgain)
 {
