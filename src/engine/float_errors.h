@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cmath>
+#include <limits>
 
 #include "Unitpatches.h"
 
@@ -10,14 +11,19 @@ inline const char* const FloatOverflowMessage = "Floating point overflow";
 inline const char* const FloatDivideByZeroMessage = "Floating point division by zero";
 inline const char* const FloatInvalidMessage = "Invalid floating point operation";
 
+// Kept out of line and marked cold, so the check at each rounding point stays one compare and
+// one branch that is never taken.
+[[noreturn, gnu::cold, gnu::noinline]] inline void RaiseFloatError(float stored)
+{
+    throw FloatError(std::isnan(stored) ? FloatInvalidMessage : FloatOverflowMessage);
+}
+
 // A wider intermediate stored as a float: overflow or NaN raises FloatError, underflow and
 // inexact results pass silently.
 inline float ToFloat(double value)
 {
     const float stored = static_cast<float>(value);
-    if (std::isinf(stored)) [[unlikely]]
-        throw FloatError(FloatOverflowMessage);
-    if (std::isnan(stored)) [[unlikely]]
-        throw FloatError(FloatInvalidMessage);
+    if (!(std::fabs(stored) <= std::numeric_limits<float>::max())) [[unlikely]]
+        RaiseFloatError(stored);
     return stored;
 }

@@ -308,19 +308,22 @@ TEST(MatrixOperations, SingularMatrixIsADivisionByZero)
               "Floating point division by zero");
 }
 
-// An absurd L* stops the batch with an overflow. The patch keeps what was written before the
+// An absurd L* stops the batch with an error. The patch keeps what was written before the
 // error, and the patches after it stay unconverted.
-TEST(LabToRgb, OverflowStopsTheBatch)
+TEST(LabToRgb, FloatErrorStopsTheBatch)
 {
     struct Case {
         const char* name;
         float L;
+        const char* error;
         bool xyzWritten;
     };
     const Case cases[] = {
-        {"fx cubed overflows in LabToXyz", 1e20f, false},
+        {"fx cubed overflows in LabToXyz", 1e20f, "Floating point overflow", false},
         // Y fits a float, but its γ cone response, about 1.03·Y, does not.
-        {"a cone response overflows in XyzToRgb", 8.0569e14f, true},
+        {"a cone response overflows in XyzToRgb", 8.0569e14f, "Floating point overflow", true},
+        {"not a number", std::numeric_limits<float>::quiet_NaN(), "Invalid floating point operation",
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -331,7 +334,7 @@ TEST(LabToRgb, OverflowStopsTheBatch)
             p.a = 11;
             p.b = 41;
         }
-        EXPECT_EQ(ErrorOf([&] { table.LabToRgbAll(); }), "Floating point overflow");
+        EXPECT_EQ(ErrorOf([&] { table.LabToRgbAll(); }), c.error);
 
         EXPECT_EQ(table.Patch(0).HexColor, "#F4C37E");
         const FPatch& failed = table.Patch(1);
