@@ -40,8 +40,9 @@ Vector3 Adapt(const Matrix3x3& cones, const Matrix3x3& conesInverse, const Vecto
     return Apply(conesInverse, adapted);
 }
 
-// The sRGB transfer curves are defined for 0..1; below 0 we extend them as odd functions, so an
-// out-of-gamut channel keeps its sign and magnitude instead of failing or being clamped.
+// The sRGB transfer curves are defined for 0..1; below 0 we extend them as odd functions, so a
+// negative channel of a colour outside sRGB gets the mirror image of the curve, with no error
+// and no clamp (the display colour clamps later).
 template <typename Curve>
 float Mirrored(float v, Curve curve)
 {
