@@ -1,8 +1,168 @@
-// Placeholder bodies until the page writer lands.
-#include "Unit1.h"
-#include "report_lines.h"
+// The comparison page: the sample's header, one row block per reference, the footer.
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <array>
+#include <string>
+#include <string_view>
 
-void TForm1::WriteReport(QString, FPatch&, PatchTable&) {}
-void TForm1::WriteReportHeader(ReportLines&) {}
-void TForm1::AppendInclude(ReportLines&) {}
-void TForm1::WriteReportFooter(ReportLines&) {}
+#include "Unit1.h"
+#include "file_errors.h"
+#include "number_text.h"
+#include "report_lines.h"
+#include "scale_text.h"
+#include "system_locale.h"
+
+namespace {
+
+constexpr std::array<std::string_view, 12> HeadLines = {
+    R"(<html><head><meta http-equiv="Content-Type" content="text/html; charset=UTF-8">)",
+    R"(<style type="text/css">)",
+    "BODY{FONT-FAMILY: Verdana, Arial, Helvetica, Geneva, Sans-Serif;FONT-SIZE: 10pt; margin-top: 0em; "
+    "margin-right: 0em; margin-left: 0em;}",
+    "TABLE{border-style: none; border-spacing: 0px; border-collapse: collapse; padding: 0px; table-layout: "
+    "fixed; width: 640px; margin-bottom: 0pt; margin-left: 0em; margin-right: 0em;",
+    "TEXT-ALIGN: left; TEXT-INDENT: 0em; } TH, TH P{vertical-align:text-top; FONT-SIZE: 9pt; font-weight: "
+    "normal;  margin-top: 0pt; margin-left: 4pt; margin-right: 4pt;}",
+    "TD, TD P{text-align: right; vertical-align:text-top; font-weight: bold; FONT-SIZE: 9pt; margin-top: 0pt; "
+    "margin-left: 4pt; margin-right: 4pt;}",
+    "*.white {color: #FFF; text-align: center;}",
+    "TABLE TR.a {BORDER-RIGHT: Black 5px solid; BORDER-TOP: Black 5px solid; BORDER-LEFT: Black 5px solid; "
+    "BORDER-BOTTOM: Black 5px solid;}",
+    "TABLE TR.b {BORDER-RIGHT: Black 2px solid; BORDER-TOP: Black 2px solid; BORDER-LEFT: Black 2px solid; "
+    "BORDER-BOTTOM: Black 2px solid;}",
+    "</style> </head>",
+    "<body bgcolor=#ffffff>",
+    "<div align=center>",
+};
+
+constexpr std::array<std::string_view, 2> TableStartLines = {"<table border=1><tbody>", "<tr>"};
+
+constexpr std::array<std::string_view, 5> HeaderRowEndLines = {
+    "<th width=150 >&nbsp;&nbsp;Reference </th>",
+    "<th width=150 > DeltaE 2000</th>",
+    "</tr>",
+    "",
+    "",
+};
+
+constexpr std::array<std::string_view, 3> FooterLines = {"", "</tbody></table>", "</div></body></html>"};
+
+constexpr std::string_view Gap = "&nbsp;&nbsp;";
+
+template <size_t N>
+void AddAll(ReportLines& lines, const std::array<std::string_view, N>& fixed)
+{
+    for (const std::string_view line : fixed)
+        lines.Add(line);
+}
+
+// The separator of the user's regional settings as they are now, as bytes for the page.
+std::string PageDecimalPoint()
+{
+    return SystemDecimalPoint().toUtf8().toStdString();
+}
+
+std::string LabText(const FPatch& p, std::string_view separator)
+{
+    std::string text = FormatFixed(p.L, 0, separator);
+    for (const float value : {p.a, p.b}) {
+        text += Gap;
+        text += FormatFixed(value, 0, separator);
+    }
+    return text;
+}
+
+// A scale file is not ours to trust: its names must not bring markup or script into a page
+// the browser opens. Only the four characters that can open or close markup are replaced.
+std::string EscapeHtml(std::string_view text)
+{
+    std::string escaped;
+    escaped.reserve(text.size());
+    for (const char c : text) {
+        switch (c) {
+        case '&': escaped += "&amp;"; break;
+        case '<': escaped += "&lt;"; break;
+        case '>': escaped += "&gt;"; break;
+        case '"': escaped += "&quot;"; break;
+        default: escaped += c;
+        }
+    }
+    return escaped;
+}
+
+std::string_view RowStart(int32_t rank)
+{
+    switch (rank) {
+    case 0: return "<tr class=a>";
+    case 1: return "<tr class=b>";
+    default: return "<tr>";
+    }
+}
+
+void AppendRow(ReportLines& lines, std::string_view sampleHex, const FPatch& p, std::string_view separator)
+{
+    std::string referenceText = LabText(p, separator);
+    if (p.Clipped)
+        referenceText += "&nbsp;&nbsp;Clipping!";
+    lines.Add(RowStart(p.Rank));
+    lines.Add({"<td height=60 bgcolor=", sampleHex, ">"});
+    lines.Add("</td>");
+    lines.Add({"<th  bgcolor=", p.HexColor, ">"});
+    lines.Add({"<span class=white>", referenceText, "</span>&nbsp;&nbsp;<br>"});
+    lines.Add({"<span class=black>", referenceText, "</span>&nbsp;&nbsp;<br>"});
+    lines.Add({"<th>", EscapeHtml(p.Name), "<br>dE&nbsp;=&nbsp;", FormatFixed(p.DeltaE, 2, separator), "</th>"});
+    lines.Add("</tr>");
+}
+
+}  // namespace
+
+void TForm1::WriteReport(QString fileName, FPatch& sample, PatchTable& table)
+{
+    // The header holds html.inc, so an unreadable fragment stops us before the page file exists.
+    ReportLines lines;
+    WriteReportHeader(lines);
+
+    // The new page goes to a temporary file beside the old one and replaces it only when
+    // complete, so a failed write leaves the earlier page as it was.
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        throw CannotCreateFile(fileName);
+    lines.StreamTo(file);
+    const std::string separator = PageDecimalPoint();
+    for (int32_t i = 0; i < table.Count(); ++i)
+        AppendRow(lines, sample.HexColor, table.Patch(i), separator);
+    WriteReportFooter(lines);
+    lines.Flush();
+    if (!file.commit())
+        throw CannotCreateFile(fileName);
+}
+
+void TForm1::WriteReportHeader(ReportLines& lines)
+{
+    AddAll(lines, HeadLines);
+    AppendInclude(lines);
+    AddAll(lines, TableStartLines);
+    const std::string sampleLab = FSampleTable->Count() > 0 ? LabText(FSampleTable->Patch(0), PageDecimalPoint()) : "";
+    lines.Add({"<td width=150 height=50>Sample&nbsp;&nbsp;<br> Lab&nbsp;=&nbsp;", sampleLab, "</td>"});
+    AddAll(lines, HeaderRowEndLines);
+}
+
+void TForm1::AppendInclude(ReportLines& lines)
+{
+    const QString includeName = QStringLiteral("html.inc");
+    if (!QFileInfo(includeName).isFile())
+        return;
+    QFile include(includeName);
+    if (!include.open(QIODevice::ReadOnly))
+        throw CannotOpenFile(includeName);
+    const QByteArray bytes = include.readAll();
+    if (include.error() != QFileDevice::NoError)
+        throw CannotOpenFile(includeName);
+    ForEachLine(std::string_view(bytes.constData(), size_t(bytes.size())), [&](std::string_view line) { lines.Add(line); });
+}
+
+void TForm1::WriteReportFooter(ReportLines& lines)
+{
+    AddAll(lines, FooterLines);
+}

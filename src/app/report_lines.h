@@ -1,4 +1,26 @@
-// Placeholder until the page writer lands.
+// The lines of the comparison page on their way to disk. Lines gather in memory until the page
+// file is open; from then on they go out in blocks, so a page of a million rows never sits in
+// memory whole.
 #pragma once
 
-class ReportLines {};
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+class QIODevice;
+
+class ReportLines {
+public:
+    // One line from its pieces, copied as bytes and followed by CR LF.
+    void Add(std::initializer_list<std::string_view> pieces);
+    void Add(std::string_view line) { Add({line}); }
+
+    // Sends what has gathered to device, and every later line once a block is full.
+    // The device records write failures itself (QSaveFile refuses to commit after one).
+    void StreamTo(QIODevice& device);
+    void Flush();
+
+private:
+    std::string pending_;
+    QIODevice* device_ = nullptr;
+};
