@@ -1,0 +1,25 @@
+// Arbitrary text as a typed number and the page's number texts of whatever it reads.
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "number_text.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    for (const char separator : {'.', ','}) {
+        const float value = ReadNumberText(text, separator);
+        if (!std::isfinite(value))
+            std::abort();
+        for (const int decimals : {0, 2}) {
+            const std::string formatted = FormatFixed(value, decimals, ",");
+            if (formatted.empty() || formatted == "-0" || formatted.starts_with("-0,00"))
+                std::abort();
+        }
+    }
+    return 0;
+}
