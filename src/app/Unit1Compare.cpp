@@ -1,4 +1,27 @@
-// Placeholder body until the compare command lands.
-#include "Unit1.h"
+// The compare command: the chosen scale against the sample of the L*a*b* fields, written as the
+// comparison page and handed to the desktop.
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QUrl>
 
-void TForm1::Button2Click(QObject*) {}
+#include "Unit1.h"
+#include "scale_search.h"
+
+void TForm1::Button2Click(QObject*)
+{
+    // The text is used untrimmed: a name with a leading blank names another file.
+    LoadScale(*FScaleTable, ScalePath(CBScale->currentText()));
+
+    // Also in the sRGB mode the sample comes from the L*a*b* fields, which then hold the whole
+    // numbers of the last sRGB conversion; the sRGB fields keep what the user typed.
+    FPatch& p = ConvertLabFields();
+    ShowSwatchColour(p);
+
+    FScaleTable->ComputeDeltaE(p.L, p.a, p.b);
+    FScaleTable->Sort(SortByIndex);
+    const QString pageName = QStringLiteral("Sample.html");
+    WriteReport(pageName, p, *FScaleTable);
+
+    // Fire and forget: whether a viewer starts is not ours to report.
+    QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(pageName).absoluteFilePath()));
+}

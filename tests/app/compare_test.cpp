@@ -1,1 +1,161 @@
-// placeholder until written
+// The compare button end to end, in a temporary working directory: scale file, sample, page,
+// and the request to open the page, which a recorder catches so that no browser ever starts.
+#include <QDesktopServices>
+#include <QUrl>
+#include <memory>
+
+#include "Unit1.h"
+#include "error_box.h"
+#include "ini_file.h"
+#include "page_lines.h"
+#include "qstring_printer.h"
+#include "system_locale.h"
+#include "working_folder.h"
+
+namespace {
+
+// Stands in for the desktop's handler of file URLs.
+class OpenRecorder : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl& url) { urls << url; }
+};
+
+const QString PageName = QStringLiteral("Sample.html");
+const QString ScaleName = QStringLiteral("scale_test.txt");
+
+// File order differs from the order by difference, so the page shows whether the table was put
+// back into file order after ranking.
+const QByteArray ScaleText = "// test scale\r\n"
+                             "Ink\t10\t0\t0\r\n"
+                             "Sand\t71.6\t-4.5\t20.49\r\n"
+                             "Twin\t82\t11\t41\r\n";
+
+class CompareCommand : public WorkingFolder {
+protected:
+    CompareCommand()
+    {
+        QDir().mkdir(QStringLiteral("Data"));
+        Write(QStringLiteral("Data/") + ScaleName, ScaleText);
+        form.FIniFile = std::make_unique<IniFile>(folder.filePath(QStringLiteral("settings.ini")));
+        SetSystemDecimalPointOverride(QStringLiteral("."));
+        SetErrorDisplay([this](const QString&, const QString& message) { errors << message; });
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), &opener, "open");
+    }
+    ~CompareCommand() override
+    {
+        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+        SetErrorDisplay(nullptr);
+        SetSystemDecimalPointOverride(std::nullopt);
+    }
+
+    void Compare(const QString& choice)
+    {
+        form.CBScale->setEditText(choice);
+        form.Button2->click();
+    }
+
+    static void SetTexts(std::initializer_list<QLineEdit*> fields, std::initializer_list<const char*> texts)
+    {
+        auto text = texts.begin();
+        for (QLineEdit* field : fields)
+            field->setText(QString::fromUtf8(*text++));
+    }
+
+    QStringList Texts() const
+    {
+        QStringList texts;
+        for (const QLineEdit* field : {form.Edit_L1, form.Edit_a1, form.Edit_b1, form.EditR, form.EditG, form.EditB})
+            texts << field->text();
+        return texts;
+    }
+
+    QColor Swatch() const { return form.Panel5->palette().color(QPalette::Window); }
+
+    TForm1 form;
+    OpenRecorder opener;
+    QStringList errors;
+};
+
+TEST_F(CompareCommand, WritesThePageInFileOrderAndAsksToOpenIt)
+{
+    Compare(ScaleName);
+
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+    EXPECT_EQ(opener.urls, QList<QUrl>{QUrl::fromLocalFile(folder.filePath(PageName))});
+    const auto lines = PageLines(Read(PageName));
+    ASSERT_EQ(lines.size(), 20u + 3 * 8 + 3);
+    EXPECT_EQ(lines[14], "<td width=150 height=50>Sample&nbsp;&nbsp;<br> Lab&nbsp;=&nbsp;82&nbsp;&nbsp;11&nbsp;&nbsp;41</td>");
+    const struct {
+        const char* rowStart;
+        const char* hex;
+        const char* nameLine;
+    } rows[] = {
+        {"<tr>", "#1B1B1B", "<th>Ink<br>dE&nbsp;=&nbsp;72.62</th>"},
+        {"<tr class=b>", "#B3B089", "<th>Sand<br>dE&nbsp;=&nbsp;16.26</th>"},
+        {"<tr class=a>", "#F4C37E", "<th>Twin<br>dE&nbsp;=&nbsp;0.00</th>"},
+    };
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        SCOPED_TRACE(i);
+        const size_t first = 20 + 8 * i;
+        EXPECT_EQ(lines[first], rows[i].rowStart);
+        EXPECT_EQ(lines[first + 1], "<td height=60 bgcolor=#F4C37E>");
+        EXPECT_EQ(lines[first + 3], std::string("<th  bgcolor=") + rows[i].hex + ">");
+        EXPECT_EQ(lines[first + 6], rows[i].nameLine);
+    }
+}
+
+// The scale cannot be read: the error reaches the box, the scale table is empty, and nothing
+// else changes: no new page, no open request, the swatch and the fields as they were.
+TEST_F(CompareCommand, UnreadableScaleStopsBeforeTheSample)
+{
+    const struct {
+        const char* choice;
+        const char* message;
+    } cases[] = {
+        {"", "Cannot open file Data/."},
+        {"missing.txt", "Cannot open file Data/missing.txt."},
+        {" scale_test.txt", "Cannot open file Data/ scale_test.txt."},  // the text is not trimmed
+    };
+    Compare(ScaleName);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.choice);
+        SetTexts({form.Edit_L1, form.Edit_a1, form.Edit_b1}, {"50", "20", "-10"});
+        const QByteArray page = Read(PageName);
+        const QStringList texts = Texts();
+        const QColor swatch = Swatch();
+        errors.clear();
+
+        Compare(QString::fromUtf8(c.choice));
+
+        EXPECT_EQ(errors, QStringList{c.message});
+        EXPECT_EQ(form.FScaleTable->Count(), 0);
+        EXPECT_EQ(opener.urls.size(), 1);
+        EXPECT_EQ(Read(PageName), page);
+        EXPECT_EQ(Texts(), texts);
+        EXPECT_EQ(Swatch(), swatch);
+    }
+}
+
+// In the sRGB mode the sample is the whole-number L*a*b* of the last conversion, so the swatch
+// takes that sample's colour while the typed sRGB stays in its fields.
+TEST_F(CompareCommand, SrgbModeComparesTheWholeNumberLabSample)
+{
+    form.RBSRGB->setChecked(true);
+    SetTexts({form.EditR, form.EditG, form.EditB}, {"236", "198", "121"});
+    ASSERT_EQ(Texts(), (QStringList{"81", "5", "43", "236", "198", "121"}));
+    ASSERT_EQ(Swatch(), QColor(236, 198, 121));
+
+    Compare(ScaleName);
+
+    EXPECT_EQ(Swatch(), QColor(231, 196, 119));
+    EXPECT_EQ(Texts(), (QStringList{"81", "5", "43", "236", "198", "121"}));
+    EXPECT_EQ(PageLines(Read(PageName))[14],
+              "<td width=150 height=50>Sample&nbsp;&nbsp;<br> Lab&nbsp;=&nbsp;81&nbsp;&nbsp;5&nbsp;&nbsp;43</td>");
+}
+
+}  // namespace
+
+#include "compare_test.moc"

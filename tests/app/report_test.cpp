@@ -8,6 +8,7 @@
 
 #include "Unit1.h"
 #include "file_errors.h"
+#include "page_lines.h"
 #include "system_locale.h"
 #include "working_folder.h"
 
@@ -31,17 +32,6 @@ struct Reference {
     float deltaE;
     int32_t rank;
 };
-
-// The page split at CR LF; the last line must end in CR LF too.
-std::vector<std::string> PageLines(const QByteArray& page)
-{
-    std::vector<std::string> lines;
-    EXPECT_TRUE(page.endsWith("\r\n"));
-    std::string_view rest(page.constData(), size_t(page.size()));
-    for (size_t end; (end = rest.find("\r\n")) != std::string_view::npos; rest.remove_prefix(end + 2))
-        lines.emplace_back(rest.substr(0, end));
-    return lines;
-}
 
 class Page : public WorkingFolder {
 protected:
