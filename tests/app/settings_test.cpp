@@ -1,1 +1,190 @@
-// placeholder until written
+// The settings file: raw values that round-trip, other lines kept, write failures reported, and
+// the scale list's text written on user edits only.
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "Unit1.h"
+#include "error_box.h"
+#include "file_errors.h"
+#include "ini_file.h"
+
+namespace {
+
+QByteArray FileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void WriteBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+class SettingsFile : public ::testing::Test {
+protected:
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("settings.ini"));
+    IniFile ini{path};
+};
+
+TEST_F(SettingsFile, MissingFileReadsTheDefaultAndIsCreatedByTheFirstWrite)
+{
+    EXPECT_EQ(ini.ReadString(SettingsSection, CurrentScaleKey, QString()), QString());
+    EXPECT_EQ(ini.ReadString(SettingsSection, CurrentScaleKey, QStringLiteral("none")), QStringLiteral("none"));
+    EXPECT_FALSE(QFile::exists(path));
+
+    ini.WriteString(SettingsSection, CurrentScaleKey, QStringLiteral("scale_a.txt"));
+    EXPECT_EQ(FileBytes(path), QByteArray("[settings]\nCurrentScale=scale_a.txt\n"));
+}
+
+struct Edit {
+    const char* what;
+    QByteArray before;
+    QByteArray after;  // the file once "new" is written
+};
+
+const Edit Edits[] = {
+    {"key replaced, every other line kept",
+     "; notes\r\n[other]\r\nCurrentScale=elsewhere\r\n\r\n[Settings]\r\n  currentscale = old\r\nnext=2\r\n",
+     "; notes\r\n[other]\r\nCurrentScale=elsewhere\r\n\r\n[Settings]\r\n  currentscale =new\r\nnext=2\r\n"},
+    {"key added after the section's last line, before the blank line",
+     "[settings]\nother=1\n\n[next]\nCurrentScale=x\n",
+     "[settings]\nother=1\nCurrentScale=new\n\n[next]\nCurrentScale=x\n"},
+    {"section appended to a file without a final line end",
+     "[other]\nk=v", "[other]\nk=v\n[settings]\nCurrentScale=new\n"},
+    {"section appended with the file's CR LF line ends",
+     "[other]\r\nk=v\r\n", "[other]\r\nk=v\r\n[settings]\r\nCurrentScale=new\r\n"},
+    {"last line without line end", "[settings]\nCurrentScale=old", "[settings]\nCurrentScale=new"},
+    {"header without line end", "[settings]", "[settings]\nCurrentScale=new"},
+    {"commented-out key left alone", "[settings]\n;CurrentScale=old\n",
+     "[settings]\n;CurrentScale=old\nCurrentScale=new\n"},
+    {"only the first of two equal keys", "[settings]\nCurrentScale=a\nCurrentScale=b\n",
+     "[settings]\nCurrentScale=new\nCurrentScale=b\n"},
+};
+
+TEST_F(SettingsFile, WriteChangesOnlyTheKeysValue)
+{
+    for (const Edit& edit : Edits) {
+        SCOPED_TRACE(edit.what);
+        WriteBytes(path, edit.before);
+        ini.WriteString(SettingsSection, CurrentScaleKey, QStringLiteral("new"));
+        EXPECT_EQ(FileBytes(path), edit.after);
+        EXPECT_EQ(ini.ReadString(SettingsSection, CurrentScaleKey, QString()), QStringLiteral("new"));
+    }
+}
+
+TEST_F(SettingsFile, ValuesRoundTripRaw)
+{
+    const QString values[] = {
+        QStringLiteral("a,b,c.txt"),
+        QStringLiteral("one;two"),
+        QStringLiteral("\"quoted\""),
+        QStringLiteral("  blanks around  "),
+        QStringLiteral("back\\slash\\n"),
+        QStringLiteral("key=value"),
+        QStringLiteral("шкала_ёлка.txt"),
+        QString(),
+    };
+    for (const QString& value : values) {
+        SCOPED_TRACE(value.toStdString());
+        ini.WriteString(SettingsSection, CurrentScaleKey, value);
+        EXPECT_EQ(IniFile(path).ReadString(SettingsSection, CurrentScaleKey, QStringLiteral("default")), value);
+        EXPECT_TRUE(FileBytes(path).contains("CurrentScale=" + value.toUtf8() + "\n"));
+    }
+}
+
+TEST_F(SettingsFile, UnwritableLocationRaisesWithTheFullPath)
+{
+    // Permissions do not stop root, so the failures are made by the file system's shape.
+    WriteBytes(folder.filePath(QStringLiteral("file")), "x");
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("settings.ini")));
+    const QString paths[] = {folder.filePath(QStringLiteral("file/settings.ini")), path};
+    for (const QString& unwritable : paths) {
+        SCOPED_TRACE(unwritable.toStdString());
+        try {
+            IniFile(unwritable).WriteString(SettingsSection, CurrentScaleKey, QStringLiteral("v"));
+            ADD_FAILURE() << "no error";
+        } catch (const FileError& error) {
+            EXPECT_EQ(QString::fromStdString(error.what()), "Unable to write to " + unwritable);
+        }
+    }
+    EXPECT_EQ(FileBytes(folder.filePath(QStringLiteral("file"))), QByteArray("x"));
+}
+
+TEST(SettingsAtStart, NoFileGivesAnEmptyBoxAndCreatesNothing)
+{
+    // Every other test moves the window's settings into a folder of its own, so nothing writes
+    // the file beside the test program.
+    const QString path = TForm1::JoinPath(QCoreApplication::applicationDirPath(), QStringLiteral("settings.ini"));
+    ASSERT_FALSE(QFile::exists(path)) << path.toStdString();
+    TForm1 form;
+    EXPECT_EQ(form.FIniFile->FileName(), path);
+    EXPECT_EQ(form.CBScale->currentText(), QString());
+    EXPECT_FALSE(QFile::exists(path));
+}
+
+// The window with its settings object moved into a temporary folder and the error box recorded.
+class ScaleSetting : public ::testing::Test {
+protected:
+    ScaleSetting()
+    {
+        form.FIniFile = std::make_unique<IniFile>(path);
+        SetErrorDisplay([this](const QString&, const QString& message) { errors << message; });
+    }
+    ~ScaleSetting() override { SetErrorDisplay(nullptr); }
+
+    QString Stored() const { return IniFile(path).ReadString(SettingsSection, CurrentScaleKey, QStringLiteral("<none>")); }
+
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("settings.ini"));
+    TForm1 form;
+    QStringList errors;
+};
+
+TEST_F(ScaleSetting, EveryKeystrokeIsWritten)
+{
+    QTest::keyClicks(form.CBScale->lineEdit(), QStringLiteral("ab"));
+    EXPECT_EQ(Stored(), QStringLiteral("ab"));
+    QTest::keyClick(form.CBScale->lineEdit(), Qt::Key_Backspace);
+    EXPECT_EQ(Stored(), QStringLiteral("a"));
+    QTest::keyClick(form.CBScale->lineEdit(), Qt::Key_Backspace);
+    EXPECT_EQ(Stored(), QString());
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+TEST_F(ScaleSetting, ChoosingAnItemIsWritten)
+{
+    form.CBScale->addItems({QStringLiteral("scale_a.txt"), QStringLiteral("scale_b.txt")});
+    form.CBScale->setCurrentIndex(0);
+    QTest::keyClick(form.CBScale, Qt::Key_Down);
+    EXPECT_EQ(Stored(), QStringLiteral("scale_b.txt"));
+}
+
+TEST_F(ScaleSetting, TextSetByTheProgramIsNotWritten)
+{
+    form.CBScale->addItems({QStringLiteral("scale_a.txt"), QStringLiteral("scale_b.txt")});
+    form.CBScale->setCurrentIndex(1);
+    form.CBScale->setEditText(QStringLiteral("typed elsewhere"));
+    form.CBScale->lineEdit()->setText(QStringLiteral("set"));
+    EXPECT_FALSE(QFile::exists(path));
+}
+
+TEST_F(ScaleSetting, UnwritableSettingsAreReportedAndTheBoxKeepsItsText)
+{
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("settings.ini")));
+    QTest::keyClicks(form.CBScale->lineEdit(), QStringLiteral("xy"));
+    EXPECT_EQ(form.CBScale->currentText(), QStringLiteral("xy"));
+    ASSERT_EQ(errors.size(), 2);
+    EXPECT_TRUE(errors[0].startsWith("Unable to write to " + path));
+}
+
+}  // namespace
