@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Starts the built program ($1) on a virtual X display, as a user would meet it: types a sample
+# into the L*a*b* fields, presses the compare button from the keyboard, and checks that the
+# page was written and handed to the desktop's opener (a stand-in that only records it).
+set -euo pipefail
+source "$(dirname "$0")/../../scripts/lib/scratch_program.sh"
+
+if [ "${2:-}" != --inside-display ]; then
+    exec xvfb-run --auto-servernum --server-args="-screen 0 1024x768x24" "$0" "$(realpath "$1")" --inside-display
+fi
+
+make_scratch "$1" smoke.txt
+program_pid=
+trap '[ -z "$program_pid" ] || kill "$program_pid" 2>/dev/null || true; rm -rf "$scratch"' EXIT
+mkdir "$scratch/Data"
+printf 'Mid grey\t50\t0\t0\r\nLight grey\t70\t0\t0\r\nRed\t53.24\t80.09\t67.2\r\n' >"$scratch/Data/smoke.txt"
+
+cd "$scratch"
+unset QT_QPA_PLATFORM  # the real display's platform plugin, not the offscreen one
+PATH="$scratch/bin:$PATH" ./ColourCompare &
+program_pid=$!
+
+window=
+find_window() { window=$(xdotool search --onlyvisible --name '^Сравнение цвета$' | head -n 1) && [ -n "$window" ]; }
+wait_for find_window
+# No window manager runs here, so the program gets the keyboard focus directly.
+xdotool windowfocus --sync "$window"
+sleep 1  # Qt takes the focus a moment after the display gives it
+
+# The focus starts on the page's tab, the first stop before L*. Tab selects the whole text of the
+# field it enters, so typing replaces it. After b*, four Tabs pass the sRGB fields to the
+# compare button, which the space bar presses.
+for value in 52 1 -1; do
+    xdotool key Tab
+    xdotool type --delay 20 -- "$value"
+done
+xdotool key Tab Tab Tab Tab space
+
+wait_for test -s "$scratch/opened"
+page_was_opened
+grep -q 'Lab&nbsp;=&nbsp;52' Sample.html || { echo "the page does not show the typed sample" >&2; exit 1; }
+for name in 'Mid grey' 'Light grey' 'Red'; do
+    grep -q "<th>$name<br>" Sample.html || { echo "the page has no row for $name" >&2; exit 1; }
+done
+kill -0 "$program_pid"  # still running after the compare
+echo "real window: page written and opened"
