@@ -1,9 +1,7 @@
-// Reading scale text: single numbers, and a million-line scale from memory and from a file,
+// Reading scale text: single numbers, and a scale of a million references from memory and from a file,
 // each converted to display colours as the compare command does.
 #include <benchmark/benchmark.h>
 
-#include <array>
-#include <charconv>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -11,64 +9,16 @@
 #include <string>
 
 #include "number_text.h"
+#include "scale_generator.h"
 #include "scale_text.h"
 
 namespace {
 
-constexpr int kScaleLines = 1'000'000;
-
-// A fixed linear congruential generator (Numerical Recipes constants), so every run reads the
-// same bytes.
-class Lcg {
-public:
-    // A value in [low, high) with two decimals.
-    float Next(float low, float high)
-    {
-        state_ = state_ * 1664525u + 1013904223u;
-        const auto hundredths = static_cast<float>(state_ >> 8) / static_cast<float>(1u << 24);
-        return low + static_cast<float>(static_cast<int>(hundredths * (high - low) * 100)) / 100;
-    }
-
-private:
-    uint32_t state_ = 12345u;
-};
-
-void AppendNumber(std::string& text, float value)
-{
-    std::array<char, 32> digits;
-    const auto end =
-        std::to_chars(digits.data(), digits.data() + digits.size(), value, std::chars_format::fixed, 2)
-            .ptr;
-    text.append(digits.data(), end);
-}
-
-// Entries with names of varying length, a comment every hundred lines, CR LF line ends.
-std::string GenerateScale(int lines)
-{
-    std::string text;
-    text.reserve(static_cast<size_t>(lines) * 40);
-    Lcg random;
-    for (int i = 0; i < lines; ++i) {
-        if (i % 100 == 0) {
-            text += "// block " + std::to_string(i / 100) + "\r\n";
-            continue;
-        }
-        text += "Reference ";
-        text += std::to_string(i);
-        text += '\t';
-        AppendNumber(text, random.Next(0, 100));
-        text += '\t';
-        AppendNumber(text, random.Next(-100, 100));
-        text += '\t';
-        AppendNumber(text, random.Next(-100, 100));
-        text += "\r\n";
-    }
-    return text;
-}
+constexpr int kScaleReferences = 1'000'000;
 
 const std::string& Scale()
 {
-    static const std::string scale = GenerateScale(kScaleLines);
+    static const std::string scale = GenerateScale(kScaleReferences);
     return scale;
 }
 

@@ -1,0 +1,148 @@
+// The whole compare behind the compare button (scale read, every reference converted, CIEDE2000
+// and ranks, file order back, page written) on generated scales of 10,000 to 1,000,000
+// references, beside a bare nearest-colour search with Little CMS reading the same file.
+// Each run reports the process's peak resident memory so far; run one size per process to read
+// the peak of that size alone (scripts/bench-compare does).
+#include <benchmark/benchmark.h>
+#include <lcms2.h>
+#include <sys/resource.h>
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <cfloat>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "Unit1.h"
+#include "ini_file.h"
+#include "scale_generator.h"
+
+namespace {
+
+// Takes the request to open the page, so that no browser starts.
+class DiscardOpenRequests : public QObject {
+    Q_OBJECT
+public slots:
+    void open(const QUrl&) {}
+};
+
+// The working folder of the whole run: Data/ with one scale per size, and the page.
+QTemporaryDir& WorkingFolder()
+{
+    static QTemporaryDir folder;
+    return folder;
+}
+
+QString ScaleName(int references) { return QStringLiteral("scale_bench_%1.txt").arg(references); }
+
+// Written once per size, outside any timing.
+std::string ScalePath(int references)
+{
+    const QString path = WorkingFolder().filePath(QStringLiteral("Data/") + ScaleName(references));
+    if (!QFile::exists(path)) {
+        QDir(WorkingFolder().path()).mkpath(QStringLiteral("Data"));
+        std::ofstream(path.toStdString(), std::ios::binary) << GenerateScale(references);
+    }
+    return path.toStdString();
+}
+
+void ReportPeakMemory(benchmark::State& state)
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peak_MB"] = static_cast<double>(usage.ru_maxrss) / 1024;  // ru_maxrss is in KiB
+}
+
+// 10,000, 100,000 and 1,000,000 references, timed by the clock: the compare waits for the disk.
+void ScaleSizes(benchmark::internal::Benchmark* benchmark)
+{
+    benchmark->RangeMultiplier(10)->Range(10'000, 1'000'000)->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
+void BM_CompareCommand(benchmark::State& state)
+{
+    const int references = static_cast<int>(state.range(0));
+    ScalePath(references);
+    QDir::setCurrent(WorkingFolder().path());
+
+    TForm1 form;
+    form.FIniFile = std::make_unique<IniFile>(WorkingFolder().filePath(QStringLiteral("settings.ini")));
+    form.CBScale->setEditText(ScaleName(references));
+    DiscardOpenRequests opener;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &opener, "open");
+
+    for (auto _ : state) {
+        try {
+            form.Button2Click(nullptr);
+        } catch (const std::exception& error) {
+            state.SkipWithError(error.what());
+            break;
+        }
+    }
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    state.counters["references"] = form.FScaleTable->Count();
+    ReportPeakMemory(state);
+}
+BENCHMARK(BM_CompareCommand)->Apply(ScaleSizes);
+
+// The baseline: what a plain C program does to find the nearest reference with Little CMS. It
+// reads the same file line by line, skips comments and converts nothing, ranks nothing and
+// writes no page.
+void BM_LittleCmsNearest(benchmark::State& state)
+{
+    const std::string path = ScalePath(static_cast<int>(state.range(0)));
+    const cmsCIELab sample{82, 11, 41};
+    char line[512];
+    for (auto _ : state) {
+        FILE* file = std::fopen(path.c_str(), "rb");
+        if (!file) {
+            state.SkipWithError("cannot open the scale");
+            break;
+        }
+        double nearest = DBL_MAX;
+        int count = 0;
+        while (std::fgets(line, sizeof line, file)) {
+            if (std::strncmp(line, "//", 2) == 0)
+                continue;
+            char* field = std::strchr(line, '\t');
+            if (!field)
+                continue;
+            cmsCIELab reference;
+            reference.L = std::strtod(field + 1, &field);
+            reference.a = std::strtod(field + 1, &field);
+            reference.b = std::strtod(field + 1, &field);
+            const double difference = cmsCIE2000DeltaE(&sample, &reference, 1, 1, 1);
+            if (difference < nearest)
+                nearest = difference;
+            ++count;
+        }
+        std::fclose(file);
+        benchmark::DoNotOptimize(nearest);
+        state.counters["references"] = count;
+    }
+    ReportPeakMemory(state);
+}
+BENCHMARK(BM_LittleCmsNearest)->Apply(ScaleSizes);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
+
+#include "bench_compare.moc"
