@@ -63,22 +63,20 @@ std::string PageDecimalPoint()
     return SystemDecimalPoint().toUtf8().toStdString();
 }
 
-std::string LabText(const FPatch& p, std::string_view separator)
+// Appends the patch's L*a*b* as whole numbers with gaps between.
+void AppendLabText(std::string& text, const FPatch& p, std::string_view separator)
 {
-    std::string text = FormatFixed(p.L, 0, separator);
+    text += FormatFixed(p.L, 0, separator);
     for (const float value : {p.a, p.b}) {
         text += Gap;
         text += FormatFixed(value, 0, separator);
     }
-    return text;
 }
 
 // A scale file is not ours to trust: its names must not bring markup or script into a page
 // the browser opens. Only the four characters that can open or close markup are replaced.
-std::string EscapeHtml(std::string_view text)
+void AppendEscapedHtml(std::string& escaped, std::string_view text)
 {
-    std::string escaped;
-    escaped.reserve(text.size());
     for (const char c : text) {
         switch (c) {
         case '&': escaped += "&amp;"; break;
@@ -88,8 +86,14 @@ std::string EscapeHtml(std::string_view text)
         default: escaped += c;
         }
     }
-    return escaped;
 }
+
+// Texts made anew for each row in buffers kept from row to row, so that the rows of a large
+// scale cost no allocations.
+struct RowTexts {
+    std::string reference;
+    std::string name;
+};
 
 std::string_view RowStart(int32_t rank)
 {
@@ -100,18 +104,22 @@ std::string_view RowStart(int32_t rank)
     }
 }
 
-void AppendRow(ReportLines& lines, std::string_view sampleHex, const FPatch& p, std::string_view separator)
+void AppendRow(ReportLines& lines, std::string_view sampleHex, const FPatch& p, std::string_view separator,
+               RowTexts& texts)
 {
-    std::string referenceText = LabText(p, separator);
+    texts.reference.clear();
+    AppendLabText(texts.reference, p, separator);
     if (p.Clipped)
-        referenceText += "&nbsp;&nbsp;Clipping!";
+        texts.reference += "&nbsp;&nbsp;Clipping!";
+    texts.name.clear();
+    AppendEscapedHtml(texts.name, p.Name);
     lines.Add(RowStart(p.Rank));
     lines.Add({"<td height=60 bgcolor=", sampleHex, ">"});
     lines.Add("</td>");
     lines.Add({"<th  bgcolor=", p.HexColor, ">"});
-    lines.Add({"<span class=white>", referenceText, "</span>&nbsp;&nbsp;<br>"});
-    lines.Add({"<span class=black>", referenceText, "</span>&nbsp;&nbsp;<br>"});
-    lines.Add({"<th>", EscapeHtml(p.Name), "<br>dE&nbsp;=&nbsp;", FormatFixed(p.DeltaE, 2, separator), "</th>"});
+    lines.Add({"<span class=white>", texts.reference, "</span>&nbsp;&nbsp;<br>"});
+    lines.Add({"<span class=black>", texts.reference, "</span>&nbsp;&nbsp;<br>"});
+    lines.Add({"<th>", texts.name, "<br>dE&nbsp;=&nbsp;", FormatFixed(p.DeltaE, 2, separator), "</th>"});
     lines.Add("</tr>");
 }
 
@@ -130,8 +138,9 @@ void TForm1::WriteReport(QString fileName, FPatch& sample, PatchTable& table)
         throw CannotCreateFile(fileName);
     lines.StreamTo(file);
     const std::string separator = PageDecimalPoint();
+    RowTexts texts;
     for (int32_t i = 0; i < table.Count(); ++i)
-        AppendRow(lines, sample.HexColor, table.Patch(i), separator);
+        AppendRow(lines, sample.HexColor, table.Patch(i), separator, texts);
     WriteReportFooter(lines);
     lines.Flush();
     if (!file.commit())
@@ -143,7 +152,9 @@ void TForm1::WriteReportHeader(ReportLines& lines)
     AddAll(lines, HeadLines);
     AppendInclude(lines);
     AddAll(lines, TableStartLines);
-    const std::string sampleLab = FSampleTable->Count() > 0 ? LabText(FSampleTable->Patch(0), PageDecimalPoint()) : "";
+    std::string sampleLab;
+    if (FSampleTable->Count() > 0)
+        AppendLabText(sampleLab, FSampleTable->Patch(0), PageDecimalPoint());
     lines.Add({"<td width=150 height=50>Sample&nbsp;&nbsp;<br> Lab&nbsp;=&nbsp;", sampleLab, "</td>"});
     AddAll(lines, HeaderRowEndLines);
 }

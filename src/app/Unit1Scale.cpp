@@ -16,8 +16,10 @@ void TForm1::LoadScale(PatchTable& table, QString fileName)
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         throw CannotOpenFile(fileName);
-    const QByteArray bytes = file.readAll();
-    ParseScaleText(std::string_view(bytes.constData(), size_t(bytes.size())), table, FSeparator.front().toLatin1());
+    // A block at a time, so that a large scale never sits in memory twice, as bytes and as patches.
+    constexpr size_t BlockSize = 1 << 20;
+    ParseScaleBlocks([&](char* buffer, size_t size) { return file.read(buffer, qint64(size)); }, table,
+                     FSeparator.front().toLatin1(), BlockSize);
     table.LabToRgbAll();
 }
 

@@ -2,7 +2,6 @@
 #include "Unitpatches.h"
 
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 ListIndexError::ListIndexError(int32_t index)
@@ -99,8 +98,14 @@ uint32_t PatchTable::DisplayColor(FPatch& p)
 
 void PatchTable::UpdateHexColor(FPatch& p)
 {
+    // By hand rather than through printf: this runs for every patch of a scale.
+    constexpr char hexDigits[] = "0123456789ABCDEF";
     const auto [r, g, b] = ClampedBytes(p);
-    char text[8];
-    std::snprintf(text, sizeof text, "#%02X%02X%02X", r, g, b);
-    p.HexColor = text;
+    char text[7] = {'#'};
+    int at = 1;
+    for (const auto byte : {r, g, b}) {
+        text[at++] = hexDigits[byte >> 4];
+        text[at++] = hexDigits[byte & 15];
+    }
+    p.HexColor.assign(text, sizeof text);
 }

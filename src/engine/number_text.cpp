@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 #include <optional>
 
@@ -109,7 +110,7 @@ float ReadNumberText(std::string_view text, char separator)
     return negative ? -magnitude : magnitude;
 }
 
-std::string FormatFixed(float value, int decimals, std::string_view separator)
+std::string FormatFixedBySignificantDigits(float value, int decimals, std::string_view separator)
 {
     if (!std::isfinite(value)) {
         std::array<char, 8> text;
@@ -167,6 +168,36 @@ std::string FormatFixed(float value, int decimals, std::string_view separator)
     if (decimals > 0) {
         result += separator;
         result.append(digitsOut, wholeDigits);
+    }
+    return result;
+}
+
+std::string FormatFixed(float value, int decimals, std::string_view separator)
+{
+    // Below 10^6 with at most two decimals, rounding to 10 significant digits first cannot
+    // change the result, so the exact product rounded half away from zero gives the same text
+    // far faster. Such a float v = m·2^-k (m < 2^24) is either exactly on a rounding boundary,
+    // and then has at most 9 significant digits, or at least 2^-k > 5.96e-8·10^E away from it
+    // in units of 10^-decimals (E its decimal exponent), while rounding to 10 significant digits
+    // moves it by at most 5e-8·10^E of those units. The product needs 31 bits: double holds it.
+    constexpr int64_t unitsPerOne[] = {1, 10, 100};
+    if (!(std::fabs(value) < 1e6f) || decimals < 0 || decimals >= int(std::size(unitsPerOne)))
+        return FormatFixedBySignificantDigits(value, decimals, separator);
+
+    const int64_t scale = unitsPerOne[decimals];
+    const auto units = static_cast<int64_t>(std::round(std::fabs(static_cast<double>(value)) * double(scale)));
+    std::array<char, 16> digits;
+    char* const end = std::to_chars(digits.data(), digits.data() + digits.size(), units / scale).ptr;
+
+    std::string result;
+    if (value < 0 && units != 0)
+        result += '-';
+    result.append(digits.data(), end);
+    if (decimals > 0) {
+        result += separator;
+        const int64_t fraction = units % scale;
+        for (int64_t place = scale / 10; place > 0; place /= 10)
+            result += char('0' + fraction / place % 10);
     }
     return result;
 }

@@ -14,3 +14,7 @@ float ReadNumberText(std::string_view text, char separator);
 // The stored float in fixed-point notation with the given number of decimals: rounded to
 // 10 significant digits, then half away from zero; never "-0"; no grouping, no exponent.
 std::string FormatFixed(float value, int decimals, std::string_view separator);
+
+// The same text by those two roundings step by step, for any value; FormatFixed takes a
+// shortcut where it provably gives the same text.
+std::string FormatFixedBySignificantDigits(float value, int decimals, std::string_view separator);

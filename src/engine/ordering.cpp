@@ -93,20 +93,20 @@ void QuickSortPatches(PatchList& list)
 }
 
 // The same steps with each patch's key copied beside it, so that the comparisons read one
-// contiguous array instead of following a pointer per comparison. The comparisons, and so the
-// resulting order, are those of ComparePatches. The list lends its patches to the array while
-// the sort runs; nothing in between can throw.
-template <auto compareKeys, typename Key>
-void QuickSortByKey(PatchList& list, Key FPatch::*field)
+// contiguous array instead of following a pointer per comparison. keyOf(patch) gives the key and
+// compareKeys answers with the sign ComparePatches gives, so the resulting order is the same.
+// The list lends its patches to the array while the sort runs; nothing in between can throw.
+template <auto compareKeys, typename KeyOf>
+void QuickSortByKey(PatchList& list, const KeyOf& keyOf)
 {
     struct KeyedPatch {
-        Key key;
+        decltype(keyOf(std::declval<const FPatch&>())) key;
         FPatch* patch;
     };
     std::vector<KeyedPatch> keyed;
     keyed.reserve(list.size());
     for (auto& patch : list)
-        keyed.push_back({(*patch).*field, patch.release()});
+        keyed.push_back({keyOf(*patch), patch.release()});
     QuickSort(
         0, int32_t(keyed.size()) - 1,
         [&](int32_t i, int32_t j) {
@@ -115,6 +115,43 @@ void QuickSortByKey(PatchList& list, Key FPatch::*field)
         [&](int32_t i, int32_t j) { std::swap(keyed[size_t(i)], keyed[size_t(j)]); });
     for (size_t k = 0; k < list.size(); ++k)
         list[k].reset(keyed[k].patch);
+}
+
+// CompareHundredths's sign from the two products, formed once per patch: the truncated
+// difference is negative exactly when the difference is -1 or less, and a NaN is neither.
+int32_t CompareHundredfoldKeys(double left, double right)
+{
+    const double difference = left - right;
+    return difference <= -1.0 ? -1 : (difference >= 1.0 ? 1 : 0);
+}
+
+double HundredfoldDeltaE(const FPatch& patch)
+{
+    return 100.0 * patch.DeltaE;
+}
+
+int32_t IndexOf(const FPatch& patch)
+{
+    return patch.Index;
+}
+
+// Distinct keys have one ascending order whatever the sort's steps, so when the indices are
+// exactly 0..n-1, as the file positions of a loaded table are, each patch goes straight to its
+// place. Returns false, with the list untouched, when they are not.
+bool PlaceByIndex(PatchList& list)
+{
+    std::vector<FPatch*> placed(list.size(), nullptr);
+    for (const auto& patch : list) {
+        const int32_t index = patch->Index;
+        if (index < 0 || size_t(index) >= list.size() || placed[size_t(index)])
+            return false;
+        placed[size_t(index)] = patch.get();
+    }
+    for (auto& patch : list)
+        (void)patch.release();  // each is in placed now
+    for (size_t k = 0; k < list.size(); ++k)
+        list[k].reset(placed[k]);
+    return true;
 }
 
 }  // namespace
@@ -148,9 +185,11 @@ void PatchTable::Sort(int32_t mode)
         return;
     switch (mode) {
     case SortByDeltaE:
-        return QuickSortByKey<CompareHundredths>(Patches, &FPatch::DeltaE);
+        return QuickSortByKey<CompareHundredfoldKeys>(Patches, HundredfoldDeltaE);
     case SortByIndex:
-        return QuickSortByKey<CompareIndices>(Patches, &FPatch::Index);
+        if (!PlaceByIndex(Patches))
+            QuickSortByKey<CompareIndices>(Patches, IndexOf);
+        return;
     default:
         return QuickSortPatches(Patches);
     }

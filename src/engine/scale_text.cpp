@@ -1,6 +1,7 @@
 // The text of a scale file: one entry per line, name, L*, a* and b* separated by TABs.
 #include "scale_text.h"
 
+#include <algorithm>
 #include <string>
 
 #include "number_text.h"
@@ -65,4 +66,27 @@ void ParseScaleText(std::string_view bytes, PatchTable& table, char separator)
             return;
         ReadEntry(entry, table.Patch(table.AddPatch()), separator);
     });
+}
+
+void ParseScaleBlocks(const ReadBlock& readBlock, PatchTable& table, char separator, size_t blockSize)
+{
+    // Cutting the text just after a line end changes no entry: a CR LF cut in two only adds an
+    // empty line, and empty lines hold no entry.
+    std::string text;  // the line a block's end cut off, then the next block after it
+    for (;;) {
+        const size_t kept = text.size();
+        text.resize(kept + blockSize);
+        const long long count = readBlock(text.data() + kept, blockSize);
+        text.resize(kept + size_t(std::max(count, 0LL)));
+        if (count <= 0)
+            break;
+        if (text.find('\0', kept) != std::string::npos)
+            break;  // a NUL ends the text, and ParseScaleText stops there
+        const size_t lastLineEnd = text.find_last_of("\r\n");
+        if (lastLineEnd == std::string::npos)
+            continue;  // a line longer than a block: gather more
+        ParseScaleText(std::string_view(text).substr(0, lastLineEnd + 1), table, separator);
+        text.erase(0, lastLineEnd + 1);
+    }
+    ParseScaleText(text, table, separator);
 }

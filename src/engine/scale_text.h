@@ -1,6 +1,8 @@
 // The text of a scale file: lines, trimming, and the TAB-separated fields of an entry.
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <string_view>
 
 #include "Unitpatches.h"
@@ -33,3 +35,9 @@ std::string_view TrimControl(std::string_view text);
 // Appends one patch per entry of a scale file's bytes, in file order, with Name, L, a and b set;
 // numbers are read by ReadNumberText with the given separator. Converts nothing.
 void ParseScaleText(std::string_view bytes, PatchTable& table, char separator);
+
+// Reads a scale file's bytes a block at a time and appends the patches ParseScaleText appends
+// for the whole text, without ever holding the whole text. readBlock(buffer, size) puts up to
+// size bytes into buffer and returns how many, 0 or less at the end or on an error.
+using ReadBlock = std::function<long long(char* buffer, size_t size)>;
+void ParseScaleBlocks(const ReadBlock& readBlock, PatchTable& table, char separator, size_t blockSize);

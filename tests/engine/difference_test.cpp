@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <utility>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -172,6 +174,59 @@ TEST_F(OrderTest, NearEqualValuesTakeTheQuicksortsOrder)
     }
 }
 
+// The quicksort's steps as written, each comparison asked of ComparePatches: the model the
+// table's own sort must match exchange for exchange.
+void ModelQuickSort(PatchList& list, int32_t lo, int32_t hi)
+{
+    int32_t i;
+    do {
+        i = lo;
+        int32_t j = hi;
+        int32_t p = (lo + hi) / 2;
+        do {
+            while (ComparePatches(list, i, p) < 0)
+                ++i;
+            while (ComparePatches(list, j, p) > 0)
+                --j;
+            if (i <= j) {
+                std::swap(list[size_t(i)], list[size_t(j)]);
+                p = p == i ? j : (p == j ? i : p);
+                ++i;
+                --j;
+            }
+        } while (i <= j);
+        if (lo < j)
+            ModelQuickSort(list, lo, j);
+        lo = i;
+    } while (i < hi);
+}
+
+// Thousands of values crowded within hundredths of each other, with NaN, infinities and
+// values too large for 32-bit hundredths among them.
+TEST_F(OrderTest, SortByDeltaEMatchesTheQuicksortOfComparePatches)
+{
+    uint32_t state = 7;
+    std::vector<float> deltaEs;
+    for (int k = 0; k < 5000; ++k) {
+        state = state * 1664525u + 1013904223u;
+        deltaEs.push_back(float(state >> 20) * 0.0007f);
+    }
+    for (const float special : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                                -std::numeric_limits<float>::infinity(), 3.0e38f, 2.0e7f})
+        deltaEs.insert(deltaEs.begin() + std::ptrdiff_t(deltaEs.size() / 3), special);
+    AddWithDeltaEs(deltaEs);
+    PatchTable model;
+    for (const float deltaE : deltaEs) {
+        FPatch& patch = model.Patch(model.AddPatch());
+        patch.DeltaE = deltaE;
+    }
+
+    table.Sort(SortByDeltaE);
+    ModelQuickSort(model.Patches, 0, model.Count() - 1);
+    for (int32_t i = 0; i < table.Count(); ++i)
+        ASSERT_EQ(table.Patch(i).Index, model.Patch(i).Index) << "at " << i;
+}
+
 TEST_F(OrderTest, DistinctValuesRankInAscendingOrder)
 {
     // 997 values 0.02 apart, added in a scrambled order (k·389 mod 997 visits every k).
@@ -244,6 +299,18 @@ TEST_F(OrderTest, SortByNameIgnoresCaseAndSortByIndexRestoresFileOrder)
     table.Sort(SortByIndex);
     EXPECT_EQ(Names(), (std::vector<std::string>{"gamma", "Beta", "alpha", "DELTA"}));
     EXPECT_EQ(CompareMode, SortByIndex);
+}
+
+// Indices that are not the file positions, as a caller may set them: ties stay where the
+// quicksort's exchanges put them (a stable sort would give z, x, y).
+TEST_F(OrderTest, SortByRepeatedIndicesFollowsTheQuicksortSteps)
+{
+    AddWithNames({"x", "y", "z"});
+    const int32_t indices[] = {1, 1, 0};
+    for (int32_t i = 0; i < table.Count(); ++i)
+        table.Patch(i).Index = indices[i];
+    table.Sort(SortByIndex);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"z", "y", "x"}));
 }
 
 TEST_F(OrderTest, AssignRanksReturnsToTheTablesOwnOrder)

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
 #include <limits>
 #include <string>
 
@@ -89,6 +92,10 @@ const FormatCase kFormatCases[] = {
     {9.996f, 2, "10.00"},
     {-0.07f, 2, "-0.07"},
     {123456.789f, 2, "123456.79"},
+    {999999.94f, 2, "999999.94"},     // the largest magnitudes of the short way
+    {1e6f, 2, "1000000.00"},          // and the first of the step-by-step way
+    {-2500000.5f, 0, "-2500001"},
+    {123456790528.0f, 0, "123456790500"},  // the 10 significant digits show
 };
 
 class FormatFixedTest : public ::testing::TestWithParam<FormatCase> {};
@@ -103,6 +110,31 @@ TEST_P(FormatFixedTest, RoundsHalfAwayFromZeroUnderEitherSeparator)
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, FormatFixedTest, ::testing::ValuesIn(kFormatCases));
+
+// Floats just below, on and just above the rounding boundaries, and a spread of bit patterns:
+// the short way of FormatFixed must give the text of the step-by-step roundings.
+TEST(FormatFixed, ShortWayAgreesWithTheStepByStepRoundings)
+{
+    const auto agree = [](float value, int decimals) {
+        return FormatFixed(value, decimals, ".") == FormatFixedBySignificantDigits(value, decimals, ".");
+    };
+    for (int decimals = 0; decimals <= 2; ++decimals) {
+        const double unit = std::pow(10.0, -decimals);
+        for (double whole = 0.5; whole * unit < 1e6; whole = whole * 1.37 + 1) {
+            const auto boundary = static_cast<float>((std::floor(whole) + 0.5) * unit);
+            for (const float value : {std::nextafter(boundary, 0.0f), boundary, std::nextafter(boundary, 2e6f)})
+                EXPECT_TRUE(agree(value, decimals)) << value << " with " << decimals << " decimals";
+        }
+    }
+    uint32_t bits = 1;
+    for (int k = 0; k < 200'000; ++k) {
+        bits = bits * 1664525u + 1013904223u;
+        const float value = std::bit_cast<float>(bits);
+        if (std::isfinite(value)) {
+            EXPECT_TRUE(agree(value, k % 3)) << value << " with " << k % 3 << " decimals";
+        }
+    }
+}
 
 TEST(FormatFixed, NonFiniteValuesGiveAText)
 {
