@@ -1,4 +1,5 @@
-// Arbitrary text as a typed number and the page's number texts of whatever it reads.
+// Arbitrary text as a typed number and the page's number texts of whatever it reads, which the
+// short way and the step-by-step roundings must agree on.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -17,7 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             std::abort();
         for (const int decimals : {0, 2}) {
             const std::string formatted = FormatFixed(value, decimals, ",");
-            if (formatted.empty() || formatted == "-0" || formatted.starts_with("-0,00"))
+            if (formatted.empty() || formatted == "-0" || formatted.starts_with("-0,00") ||
+                formatted != FormatFixedBySignificantDigits(value, decimals, ","))
                 std::abort();
         }
     }

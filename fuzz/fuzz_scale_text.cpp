@@ -1,5 +1,8 @@
-// Arbitrary bytes as a scale file: the reader never fails, and the conversion of what it read
-// ends in colours or in the engine's floating-point error.
+// Arbitrary bytes as a scale file: the reader never fails, reading in blocks gives the same
+// patches as reading the whole text, and the conversion of what it read ends in colours or in
+// the engine's floating-point error.
+#include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -18,6 +21,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (patch.Index != i || patch.Name.find('"') != std::string::npos)
             std::abort();
     }
+
+    PatchTable blocks;
+    size_t at = 0;
+    const auto readBlock = [&](char* buffer, size_t count) {
+        count = std::min(count, size - at);
+        std::copy_n(data + at, count, buffer);
+        at += count;
+        return static_cast<long long>(count);
+    };
+    ParseScaleBlocks(readBlock, blocks, size % 2 ? ',' : '.', 1 + size % 13);
+    if (blocks.Count() != table.Count())
+        std::abort();
+    const auto same = [](float x, float y) { return std::bit_cast<uint32_t>(x) == std::bit_cast<uint32_t>(y); };
+    for (int32_t i = 0; i < table.Count(); ++i) {
+        const FPatch& left = table.Patch(i);
+        const FPatch& right = blocks.Patch(i);
+        if (left.Name != right.Name || !same(left.L, right.L) || !same(left.a, right.a) || !same(left.b, right.b))
+            std::abort();
+    }
+
     try {
         table.LabToRgbAll();
     } catch (const FloatError&) {
