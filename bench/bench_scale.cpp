@@ -52,7 +52,7 @@ void BM_LoadScaleFromMemory(benchmark::State& state)
 }
 BENCHMARK(BM_LoadScaleFromMemory)->Unit(benchmark::kMillisecond);
 
-// The whole file read in one go, as the window reads a scale, then parsed and converted.
+// From a file a block at a time, as the window reads a scale, then converted.
 void BM_LoadScaleFromFile(benchmark::State& state)
 {
     const auto path = std::filesystem::temp_directory_path() / "bench_scale_million.txt";
@@ -61,9 +61,14 @@ void BM_LoadScaleFromFile(benchmark::State& state)
     PatchTable table;
     for (auto _ : state) {
         std::ifstream file(path, std::ios::binary);
-        std::string bytes(std::filesystem::file_size(path), '\0');
-        file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        LoadIntoTable(bytes, table);
+        table.Clear();
+        ParseScaleBlocks(
+            [&](char* buffer, size_t size) {
+                file.read(buffer, static_cast<std::streamsize>(size));
+                return static_cast<long long>(file.gcount());
+            },
+            table, '.', 1 << 20);
+        table.LabToRgbAll();
     }
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(Scale().size()));
     state.counters["entries"] = table.Count();

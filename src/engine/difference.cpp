@@ -125,14 +125,3 @@ void PatchTable::ComputeDeltaE(float L, float a, float b)
     }
     AssignRanks();
 }
-
-// Each patch's place in ascending DeltaE order, as the mode-0 quicksort leaves near-equal
-// patches; the list then goes back to the order it was in.
-void PatchTable::AssignRanks()
-{
-    const int32_t previousMode = SortMode;
-    Sort(SortByDeltaE);
-    for (int32_t i = 0; i < Count(); ++i)
-        Patch(i).Rank = i;
-    Sort(previousMode);
-}

@@ -2,6 +2,7 @@
 // and never group digits, whatever LC_NUMERIC the window's toolkit has set.
 #include "number_text.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -181,23 +182,28 @@ std::string FormatFixed(float value, int decimals, std::string_view separator)
     // in units of 10^-decimals (E its decimal exponent), while rounding to 10 significant digits
     // moves it by at most 5e-8·10^E of those units. The product needs 31 bits: double holds it.
     constexpr int64_t unitsPerOne[] = {1, 10, 100};
-    if (!(std::fabs(value) < 1e6f) || decimals < 0 || decimals >= int(std::size(unitsPerOne)))
+    constexpr size_t longestSeparator = 4;  // one character in UTF-8
+    if (!(std::fabs(value) < 1e6f) || decimals < 0 || decimals >= int(std::size(unitsPerOne)) ||
+        separator.size() > longestSeparator)
         return FormatFixedBySignificantDigits(value, decimals, separator);
 
+    // Half away from zero: adding 0.5 is exact here, since the product has at most 31
+    // significant bits and lies below 10^8, unless it is far below 0.5 anyway.
     const int64_t scale = unitsPerOne[decimals];
-    const auto units = static_cast<int64_t>(std::round(std::fabs(static_cast<double>(value)) * double(scale)));
-    std::array<char, 16> digits;
-    char* const end = std::to_chars(digits.data(), digits.data() + digits.size(), units / scale).ptr;
+    const auto units = static_cast<int64_t>(std::fabs(static_cast<double>(value)) * double(scale) + 0.5);
 
-    std::string result;
+    // Built in place and copied once: the page calls this four times a row. Room for a sign,
+    // 8 digits, the separator and 2 decimals.
+    std::array<char, 16> text;
+    char* out = text.data();
     if (value < 0 && units != 0)
-        result += '-';
-    result.append(digits.data(), end);
+        *out++ = '-';
+    out = std::to_chars(out, text.data() + text.size(), units / scale).ptr;
     if (decimals > 0) {
-        result += separator;
+        out = std::copy(separator.begin(), separator.end(), out);
         const int64_t fraction = units % scale;
         for (int64_t place = scale / 10; place > 0; place /= 10)
-            result += char('0' + fraction / place % 10);
+            *out++ = char('0' + fraction / place % 10);
     }
-    return result;
+    return std::string(text.data(), out);
 }

@@ -92,42 +92,52 @@ void QuickSortPatches(PatchList& list)
         [&](int32_t i, int32_t j) { std::swap(list[size_t(i)], list[size_t(j)]); });
 }
 
-// The same steps with each patch's key copied beside it, so that the comparisons read one
-// contiguous array instead of following a pointer per comparison. keyOf(patch) gives the key and
-// compareKeys answers with the sign ComparePatches gives, so the resulting order is the same.
-// The list lends its patches to the array while the sort runs; nothing in between can throw.
+// A patch's sort key copied beside what stands for the patch, so that the comparisons read one
+// contiguous array instead of following a pointer per comparison.
+template <typename Key, typename Item>
+struct Keyed {
+    Key key;
+    Item item;
+};
+
+// The quicksort's steps over keyed items. compareKeys answers with the sign ComparePatches gives
+// for the patches behind the keys, so the resulting order is the same.
+template <auto compareKeys, typename Key, typename Item>
+void QuickSortKeyed(std::vector<Keyed<Key, Item>>& keyed)
+{
+    if (keyed.size() < 2)
+        return;  // nothing to order, and the steps need an entry to compare
+    QuickSort(
+        0, int32_t(keyed.size()) - 1,
+        [&](int32_t i, int32_t j) { return compareKeys(keyed[size_t(i)].key, keyed[size_t(j)].key); },
+        [&](int32_t i, int32_t j) { std::swap(keyed[size_t(i)], keyed[size_t(j)]); });
+}
+
+// Sorts the list itself by keyOf(patch). The list lends its patches to the keyed array while the
+// sort runs; nothing in between can throw.
 template <auto compareKeys, typename KeyOf>
 void QuickSortByKey(PatchList& list, const KeyOf& keyOf)
 {
-    struct KeyedPatch {
-        decltype(keyOf(std::declval<const FPatch&>())) key;
-        FPatch* patch;
-    };
-    std::vector<KeyedPatch> keyed;
+    std::vector<Keyed<decltype(keyOf(*list.front())), FPatch*>> keyed;
     keyed.reserve(list.size());
     for (auto& patch : list)
         keyed.push_back({keyOf(*patch), patch.release()});
-    QuickSort(
-        0, int32_t(keyed.size()) - 1,
-        [&](int32_t i, int32_t j) {
-            return compareKeys(keyed[size_t(i)].key, keyed[size_t(j)].key);
-        },
-        [&](int32_t i, int32_t j) { std::swap(keyed[size_t(i)], keyed[size_t(j)]); });
+    QuickSortKeyed<compareKeys>(keyed);
     for (size_t k = 0; k < list.size(); ++k)
-        list[k].reset(keyed[k].patch);
+        list[k].reset(keyed[k].item);
 }
 
-// CompareHundredths's sign from the two products, formed once per patch: the truncated
-// difference is negative exactly when the difference is -1 or less, and a NaN is neither.
-int32_t CompareHundredfoldKeys(double left, double right)
+// CompareHundredths's sign: its truncated difference of the exact products is negative exactly
+// when the difference is -1 or less, and a NaN is neither.
+int32_t CompareHundredthsSign(float left, float right)
 {
-    const double difference = left - right;
+    const double difference = 100.0 * left - 100.0 * right;
     return difference <= -1.0 ? -1 : (difference >= 1.0 ? 1 : 0);
 }
 
-double HundredfoldDeltaE(const FPatch& patch)
+float DeltaEOf(const FPatch& patch)
 {
-    return 100.0 * patch.DeltaE;
+    return patch.DeltaE;
 }
 
 int32_t IndexOf(const FPatch& patch)
@@ -152,6 +162,30 @@ bool PlaceByIndex(PatchList& list)
     for (size_t k = 0; k < list.size(); ++k)
         list[k].reset(placed[k]);
     return true;
+}
+
+bool InFileOrder(const PatchList& list)
+{
+    for (size_t k = 0; k < list.size(); ++k)
+        if (list[k]->Index != int32_t(k))
+            return false;
+    return true;
+}
+
+// Rank = place in the order the mode-0 quicksort gives, found by sorting copies of the keys
+// with the patches' positions, so that the list itself does not move.
+void RankInPlace(PatchList& list)
+{
+    std::vector<Keyed<float, int32_t>> keyed;
+    keyed.reserve(list.size());
+    for (size_t k = 0; k < list.size(); ++k)
+        keyed.push_back({list[k]->DeltaE, int32_t(k)});
+    QuickSortKeyed<CompareHundredthsSign>(keyed);
+    std::vector<int32_t> ranks(list.size());
+    for (size_t place = 0; place < keyed.size(); ++place)
+        ranks[size_t(keyed[place].item)] = int32_t(place);
+    for (size_t k = 0; k < list.size(); ++k)
+        list[k]->Rank = ranks[k];
 }
 
 }  // namespace
@@ -185,7 +219,7 @@ void PatchTable::Sort(int32_t mode)
         return;
     switch (mode) {
     case SortByDeltaE:
-        return QuickSortByKey<CompareHundredfoldKeys>(Patches, HundredfoldDeltaE);
+        return QuickSortByKey<CompareHundredthsSign>(Patches, DeltaEOf);
     case SortByIndex:
         if (!PlaceByIndex(Patches))
             QuickSortByKey<CompareIndices>(Patches, IndexOf);
@@ -193,4 +227,22 @@ void PatchTable::Sort(int32_t mode)
     default:
         return QuickSortPatches(Patches);
     }
+}
+
+// Each patch's place in ascending DeltaE order, as the mode-0 quicksort leaves near-equal
+// patches; the list then goes back by a sort in the mode it was in.
+void PatchTable::AssignRanks()
+{
+    const int32_t previousMode = SortMode;
+    if (previousMode == SortByIndex && InFileOrder(Patches)) {
+        // Sorting back by distinct positions would restore this very order: leave the list as
+        // it is and the modes as that sort would.
+        RankInPlace(Patches);
+        CompareMode = SortByIndex;
+        return;
+    }
+    Sort(SortByDeltaE);
+    for (int32_t i = 0; i < Count(); ++i)
+        Patch(i).Rank = i;
+    Sort(previousMode);
 }

@@ -82,11 +82,13 @@ void ParseScaleBlocks(const ReadBlock& readBlock, PatchTable& table, char separa
             break;
         if (text.find('\0', kept) != std::string::npos)
             break;  // a NUL ends the text, and ParseScaleText stops there
-        const size_t lastLineEnd = text.find_last_of("\r\n");
-        if (lastLineEnd == std::string::npos)
+        // Only the new block is searched: what was kept holds no line end.
+        const size_t lastLineEnd = std::string_view(text).substr(kept).find_last_of("\r\n");
+        if (lastLineEnd == std::string_view::npos)
             continue;  // a line longer than a block: gather more
-        ParseScaleText(std::string_view(text).substr(0, lastLineEnd + 1), table, separator);
-        text.erase(0, lastLineEnd + 1);
+        const size_t cut = kept + lastLineEnd + 1;
+        ParseScaleText(std::string_view(text).substr(0, cut), table, separator);
+        text.erase(0, cut);
     }
     ParseScaleText(text, table, separator);
 }

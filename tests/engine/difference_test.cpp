@@ -203,7 +203,7 @@ void ModelQuickSort(PatchList& list, int32_t lo, int32_t hi)
 
 // Thousands of values crowded within hundredths of each other, with NaN, infinities and
 // values too large for 32-bit hundredths among them.
-TEST_F(OrderTest, SortByDeltaEMatchesTheQuicksortOfComparePatches)
+TEST_F(OrderTest, RanksAndSortByDeltaEMatchTheQuicksortOfComparePatches)
 {
     uint32_t state = 7;
     std::vector<float> deltaEs;
@@ -221,8 +221,14 @@ TEST_F(OrderTest, SortByDeltaEMatchesTheQuicksortOfComparePatches)
         patch.DeltaE = deltaE;
     }
 
-    table.Sort(SortByDeltaE);
+    CompareMode = SortByDeltaE;
     ModelQuickSort(model.Patches, 0, model.Count() - 1);
+
+    table.AssignRanks();
+    ExpectFileOrder();
+    for (int32_t place = 0; place < model.Count(); ++place)
+        ASSERT_EQ(table.Patch(model.Patch(place).Index).Rank, place) << "rank " << place;
+    table.Sort(SortByDeltaE);
     for (int32_t i = 0; i < table.Count(); ++i)
         ASSERT_EQ(table.Patch(i).Index, model.Patch(i).Index) << "at " << i;
 }
