@@ -147,7 +147,7 @@ void TForm1::FormCreate(QObject*)
     FScaleTable = std::make_unique<PatchTable>();
     FSampleTable = std::make_unique<PatchTable>();
     FIniFile = std::make_unique<IniFile>(JoinPath(QCoreApplication::applicationDirPath(), QStringLiteral("settings.ini")));
-    CBScale->setEditText(FIniFile->ReadString(QStringLiteral("settings"), QStringLiteral("CurrentScale"), QString()));
+    CBScale->setEditText(FIniFile->ReadString(SettingsSection, CurrentScaleKey, QString()));
     InstallIdleHandler();
     Edit_b1Change(this);
 }

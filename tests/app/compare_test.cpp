@@ -139,6 +139,23 @@ TEST_F(CompareCommand, UnreadableScaleStopsBeforeTheSample)
     }
 }
 
+// An absurd value in the scale stops the compare with the engine's error before any page is
+// written or opened, and the window carries on: the next compare with a sound scale works.
+TEST_F(CompareCommand, AbsurdScaleValueReportsTheErrorAndTheNextCompareWorks)
+{
+    Write(QStringLiteral("Data/scale_absurd.txt"), "Fine\t50\t0\t0\r\nHuge\t1e30\t0\t0\r\n");
+    Compare(QStringLiteral("scale_absurd.txt"));
+    EXPECT_EQ(errors, QStringList{QStringLiteral("Floating point overflow.")});
+    EXPECT_FALSE(QFile::exists(PageName));
+    EXPECT_TRUE(opener.urls.isEmpty());
+
+    errors.clear();
+    Compare(ScaleName);
+    EXPECT_TRUE(errors.isEmpty());
+    EXPECT_TRUE(QFile::exists(PageName));
+    EXPECT_EQ(opener.urls.size(), 1);
+}
+
 // In the sRGB mode the sample is the whole-number L*a*b* of the last conversion, so the swatch
 // takes that sample's colour while the typed sRGB stays in its fields.
 TEST_F(CompareCommand, SrgbModeComparesTheWholeNumberLabSample)

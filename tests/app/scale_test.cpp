@@ -3,7 +3,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -11,28 +10,14 @@
 #include "file_errors.h"
 #include "ini_file.h"
 #include "scale_search.h"
+#include "working_folder.h"
 
 namespace {
 
-// A temporary current working directory with a folder Data in it; the old one comes back after.
-class ScaleFolder : public ::testing::Test {
+// A temporary current working directory with a folder Data in it.
+class ScaleFolder : public WorkingFolder {
 protected:
-    ScaleFolder()
-    {
-        QDir::setCurrent(folder.path());
-        QDir().mkdir(QStringLiteral("Data"));
-    }
-    ~ScaleFolder() override { QDir::setCurrent(previous); }
-
-    static void Write(const QString& path, const QByteArray& bytes)
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
-        file.write(bytes);
-    }
-
-    const QString previous = QDir::currentPath();
-    QTemporaryDir folder;
+    ScaleFolder() { QDir().mkdir(QStringLiteral("Data")); }
 };
 
 QStringList Sorted(QStringList names)
