@@ -43,7 +43,7 @@ QTemporaryDir& WorkingFolder()
 QString ScaleName(int references) { return QStringLiteral("scale_bench_%1.txt").arg(references); }
 
 // Written once per size, outside any timing.
-std::string ScalePath(int references)
+std::string GeneratedScaleFile(int references)
 {
     const QString path = WorkingFolder().filePath(QStringLiteral("Data/") + ScaleName(references));
     if (!QFile::exists(path)) {
@@ -69,7 +69,7 @@ void ScaleSizes(benchmark::internal::Benchmark* benchmark)
 void BM_CompareCommand(benchmark::State& state)
 {
     const int references = static_cast<int>(state.range(0));
-    ScalePath(references);
+    GeneratedScaleFile(references);
     QDir::setCurrent(WorkingFolder().path());
 
     TForm1 form;
@@ -97,7 +97,7 @@ BENCHMARK(BM_CompareCommand)->Apply(ScaleSizes);
 // writes no page.
 void BM_LittleCmsNearest(benchmark::State& state)
 {
-    const std::string path = ScalePath(static_cast<int>(state.range(0)));
+    const std::string path = GeneratedScaleFile(static_cast<int>(state.range(0)));
     const cmsCIELab sample{82, 11, 41};
     char line[512];
     for (auto _ : state) {
