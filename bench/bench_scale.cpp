@@ -1,5 +1,5 @@
-// Reading scale text: single numbers, and a scale of a million references from memory and from a file,
-// each converted to display colours as the compare command does.
+// Reading scale text: single numbers, and a scale of a million references from memory and from
+// a file, each converted to display colours as the compare command does.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
