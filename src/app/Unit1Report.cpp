@@ -1,7 +1,6 @@
 // The comparison page: the sample's header, one row block per reference, the footer.
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <array>
 #include <string>
 #include <string_view>
@@ -9,6 +8,7 @@
 #include "Unit1.h"
 #include "file_errors.h"
 #include "number_text.h"
+#include "page_file.h"
 #include "report_lines.h"
 #include "scale_text.h"
 #include "system_locale.h"
@@ -131,12 +131,10 @@ void TForm1::WriteReport(QString fileName, FPatch& sample, PatchTable& table)
     ReportLines lines;
     WriteReportHeader(lines);
 
-    // The new page goes to a temporary file beside the old one and replaces it only when
-    // complete, so a failed write leaves the earlier page as it was.
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
+    PageFile file(fileName);
+    if (!file.open())
         throw CannotCreateFile(fileName);
-    lines.StreamTo(file);
+    lines.StreamTo(file.device());
     const std::string separator = PageDecimalPoint();
     RowTexts texts;
     for (int32_t i = 0; i < table.Count(); ++i)

@@ -16,7 +16,7 @@ public:
     void Add(std::string_view line) { Add({line}); }
 
     // Sends what has gathered to device, and every later line once a block is full.
-    // The device records write failures itself (QSaveFile refuses to commit after one).
+    // The device records write failures itself (the page file refuses to commit after one).
     void StreamTo(QIODevice& device);
     void Flush();
 

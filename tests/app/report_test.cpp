@@ -119,6 +119,7 @@ TEST_F(Page, EmptyTableReplacesALongerPageWithHeaderAndFooterOnly)
     EXPECT_TRUE(page.startsWith("<html>")) << "no byte-order mark";
     EXPECT_EQ(QCryptographicHash::hash(page, QCryptographicHash::Sha256).toHex(),
               "53f3ca66a1c4a3ab879a4d4477490145f8dc90b370d0c1389c450af96aec043d");
+    EXPECT_EQ(QDir().entryList(QDir::Files | QDir::Hidden), QStringList{PageName}) << "a temporary file was left";
 }
 
 TEST_F(Page, EmptySampleTableLeavesTheLabTextOut)

@@ -1,0 +1,30 @@
+// The comparison page on its way to disk: written under a temporary name beside the page and
+// renamed over it only when complete, so a failed write leaves the earlier page as it was.
+//
+// Unlike QSaveFile it does not wait for the disk before the rename: the page is rebuilt by every
+// compare, and for a scale of a million references that wait (a third of a second for 300 MB)
+// would cost more than all the colour work. ext4 and most Linux file systems order the data of a
+// file renamed over another before the rename itself, so even a crash leaves one page or the other.
+#pragma once
+
+#include <QFile>
+#include <QString>
+
+class PageFile {
+public:
+    explicit PageFile(const QString& fileName);
+    PageFile(const PageFile&) = delete;
+    PageFile& operator=(const PageFile&) = delete;
+    ~PageFile();  // removes the temporary file unless it was committed
+
+    // Creates the temporary file, with the permissions any new file of the user gets.
+    bool open();
+    QIODevice& device() { return temporary_; }
+    // Closes the temporary file and renames it over the page; false after any write error.
+    bool commit();
+
+private:
+    QString fileName_;
+    QFile temporary_;
+    bool committed_ = false;
+};
