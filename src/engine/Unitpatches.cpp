@@ -32,14 +32,15 @@ PatchTable::PatchTable()
 void PatchTable::Clear()
 {
     Patches.clear();
+    store_.GiveBackAll();
 }
 
 int32_t PatchTable::AddPatch()
 {
     const auto position = Count();
-    auto patch = std::make_unique<FPatch>();
-    patch->Index = position;
-    Patches.push_back(std::move(patch));
+    FPatch& patch = store_.Take();
+    patch.Index = position;
+    Patches.push_back(&patch);
     return position;
 }
 

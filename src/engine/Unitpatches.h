@@ -5,10 +5,11 @@
 
 #include <array>
 #include <cstdint>
-#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "patch_store.h"
 
 // One colour in every form the program shows.
 struct FPatch {
@@ -22,6 +23,8 @@ struct FPatch {
     int32_t Index = 0;       // position when added: file order, never changed afterwards
     std::string HexColor;    // "#RRGGBB" of the clamped display colour
     bool Clipped = false;    // a channel byte left 0..255 in the last DisplayColor/UpdateHexColor
+
+    friend bool operator==(const FPatch&, const FPatch&) = default;
 };
 
 // Raised by the arithmetic of the engine: "Floating point overflow",
@@ -42,9 +45,9 @@ public:
 using Matrix3x3 = std::array<float, 9>;
 using Vector3 = std::array<float, 3>;  // X, Y, Z of a white point
 
-// The list holds individually allocated patches, so reordering moves pointers and a reference
-// from Patch() stays valid until Clear() or the table's destruction.
-using PatchList = std::vector<std::unique_ptr<FPatch>>;
+// The list points to patches the table's store holds, so reordering moves pointers and a
+// reference from Patch() stays valid until Clear() or the table's destruction.
+using PatchList = std::vector<FPatch*>;
 
 // Sort codes of PatchTable::Sort and ComparePatches.
 enum SortCode : int32_t { SortByDeltaE = 0, SortByName = 1, SortByIndex = 2 };
@@ -109,6 +112,9 @@ public:
     float Gamma;
     PatchList Patches;
     int32_t WorkingSpace;
+
+private:
+    PatchStore store_;
 };
 
 // The order the last Sort of any table asked for; ComparePatches reads it.

@@ -3,6 +3,7 @@
 // Precision: colour values are floats. Every value a step names is rounded to float when it is
 // formed, through ToFloat, which is also where overflow is raised. The arithmetic inside one
 // expression runs in double: operands are widened explicitly, so no product is rounded early.
+#include <array>
 #include <cmath>
 #include <utility>
 
@@ -27,17 +28,37 @@ Vector3 Apply(const Matrix3x3& m, const Vector3& u)
 }
 
 // Chromatic adaptation in the von Kries form on Bradford cone responses (Lam 1985):
-//   c = cones(v),  c'_i = (cones(destination)_i / cones(source)_i) · c_i,  result = cones⁻¹(c').
-Vector3 Adapt(const Matrix3x3& cones, const Matrix3x3& conesInverse, const Vector3& v,
-              const Vector3& sourceWhite, const Vector3& destinationWhite)
+//   c = cones(v),  c'_i = g_i · c_i,  result = cones⁻¹(c'),
+// with the gains g_i = cones(destination)_i / cones(source)_i held in double. They depend on the
+// whites alone, so the conversion of a whole table works them out once.
+using ConeGains = std::array<double, 3>;
+
+ConeGains GainsBetween(const Matrix3x3& cones, const Vector3& sourceWhite, const Vector3& destinationWhite)
 {
     const Vector3 cd = Apply(cones, destinationWhite);
     const Vector3 cs = Apply(cones, sourceWhite);
+    return {Wide(cd[0]) / Wide(cs[0]), Wide(cd[1]) / Wide(cs[1]), Wide(cd[2]) / Wide(cs[2])};
+}
+
+Vector3 Adapt(const Matrix3x3& cones, const Matrix3x3& conesInverse, const Vector3& v, const ConeGains& gains)
+{
     const Vector3 c = Apply(cones, v);
     Vector3 adapted;
     for (size_t i = 0; i < 3; ++i)
-        adapted[i] = ToFloat(Wide(cd[i]) / Wide(cs[i]) * Wide(c[i]));
+        adapted[i] = ToFloat(gains[i] * Wide(c[i]));
     return Apply(conesInverse, adapted);
+}
+
+// XYZ relative to LabWhite, adapted to SpaceWhite, to linear sRGB, then companded.
+// The adapted XYZ stays local: the patch keeps its X, Y, Z.
+uint32_t XyzToRgbWithGains(const PatchTable& table, FPatch& p, const ConeGains& toSpaceWhite)
+{
+    const Vector3 adapted = Adapt(table.AdaptMatrix, table.AdaptInverse, {p.X, p.Y, p.Z}, toSpaceWhite);
+    const Vector3 linear = Apply(table.XyzToRgbMatrix, adapted);
+    p.R = table.Compand(linear[0]);
+    p.G = table.Compand(linear[1]);
+    p.B = table.Compand(linear[2]);
+    return PatchTable::DisplayColor(p);
 }
 
 // The sRGB transfer curves are defined for 0..1; below 0 we extend them as odd functions, so a
@@ -115,16 +136,17 @@ void PatchTable::SetupAdaptation()
 
 void PatchTable::LabToRgbAll()
 {
-    for (const auto& patch : Patches) {
+    const ConeGains toSpaceWhite = GainsBetween(AdaptMatrix, LabWhite, SpaceWhite);
+    for (FPatch* patch : Patches) {
         LabToXyz(*patch);
-        patch->Color = XyzToRgb(*patch);
+        patch->Color = XyzToRgbWithGains(*this, *patch, toSpaceWhite);
         UpdateHexColor(*patch);
     }
 }
 
 void PatchTable::RgbToLabAll()
 {
-    for (const auto& patch : Patches) {
+    for (FPatch* patch : Patches) {
         RgbToXyz(*patch);
         XyzToLab(*patch);
         patch->Color = DisplayColor(*patch);
@@ -159,16 +181,9 @@ void PatchTable::LabToXyz(FPatch& p) const
     p.Z = ToFloat(Wide(zr) * Wide(LabWhite[2]));
 }
 
-// XYZ relative to LabWhite, adapted to SpaceWhite, to linear sRGB, then companded.
-// The adapted XYZ stays local: the patch keeps its X, Y, Z.
 uint32_t PatchTable::XyzToRgb(FPatch& p) const
 {
-    const Vector3 adapted = Adapt(AdaptMatrix, AdaptInverse, {p.X, p.Y, p.Z}, LabWhite, SpaceWhite);
-    const Vector3 linear = Apply(XyzToRgbMatrix, adapted);
-    p.R = Compand(linear[0]);
-    p.G = Compand(linear[1]);
-    p.B = Compand(linear[2]);
-    return DisplayColor(p);
+    return XyzToRgbWithGains(*this, p, GainsBetween(AdaptMatrix, LabWhite, SpaceWhite));
 }
 
 // Companded sRGB to linear, to XYZ relative to SpaceWhite, then adapted to LabWhite.
@@ -181,7 +196,7 @@ void PatchTable::RgbToXyz(FPatch& p) const
     };
     const Vector3 xyz = Apply(RgbToXyzMatrix, {Linearize(p.R), Linearize(p.G), Linearize(p.B)});
     store(xyz);  // written before adapting: an error there leaves the patch with these
-    store(Adapt(AdaptMatrix, AdaptInverse, xyz, SpaceWhite, LabWhite));
+    store(Adapt(AdaptMatrix, AdaptInverse, xyz, GainsBetween(AdaptMatrix, SpaceWhite, LabWhite)));
 }
 
 // CIE 15:2004, XYZ to L*a*b*:

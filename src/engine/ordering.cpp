@@ -6,7 +6,6 @@
 #include <cmath>
 #include <compare>
 #include <limits>
-#include <memory>
 #include <utility>
 #include <vector>
 
@@ -113,18 +112,17 @@ void QuickSortKeyed(std::vector<Keyed<Key, Item>>& keyed)
         [&](int32_t i, int32_t j) { std::swap(keyed[size_t(i)], keyed[size_t(j)]); });
 }
 
-// Sorts the list itself by keyOf(patch). The list lends its patches to the keyed array while the
-// sort runs; nothing in between can throw.
+// Sorts the list itself by keyOf(patch).
 template <auto compareKeys, typename KeyOf>
 void QuickSortByKey(PatchList& list, const KeyOf& keyOf)
 {
     std::vector<Keyed<decltype(keyOf(*list.front())), FPatch*>> keyed;
     keyed.reserve(list.size());
-    for (auto& patch : list)
-        keyed.push_back({keyOf(*patch), patch.release()});
+    for (FPatch* patch : list)
+        keyed.push_back({keyOf(*patch), patch});
     QuickSortKeyed<compareKeys>(keyed);
     for (size_t k = 0; k < list.size(); ++k)
-        list[k].reset(keyed[k].item);
+        list[k] = keyed[k].item;
 }
 
 // CompareHundredths's sign: its truncated difference of the exact products is negative exactly
@@ -150,17 +148,14 @@ int32_t IndexOf(const FPatch& patch)
 // place. Returns false, with the list untouched, when they are not.
 bool PlaceByIndex(PatchList& list)
 {
-    std::vector<FPatch*> placed(list.size(), nullptr);
-    for (const auto& patch : list) {
+    PatchList placed(list.size(), nullptr);
+    for (FPatch* patch : list) {
         const int32_t index = patch->Index;
         if (index < 0 || size_t(index) >= list.size() || placed[size_t(index)])
             return false;
-        placed[size_t(index)] = patch.get();
+        placed[size_t(index)] = patch;
     }
-    for (auto& patch : list)
-        (void)patch.release();  // each is in placed now
-    for (size_t k = 0; k < list.size(); ++k)
-        list[k].reset(placed[k]);
+    list.swap(placed);
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "Unitpatches.h"
 
@@ -84,6 +85,28 @@ TEST(PatchList, PositionsStartAgainAfterClear)
     EXPECT_EQ(table.Count(), 0);
     EXPECT_EQ(table.AddPatch(), 0);
     EXPECT_EQ(table.Patch(0).Index, 0);
+}
+
+// A cleared table reuses its patches: a new one must not inherit anything of the old.
+TEST(PatchList, PatchesAddedAfterClearStartFresh)
+{
+    PatchTable table;
+    FPatch& used = table.Patch(table.AddPatch());
+    used = FPatch{"a name longer than a short string", 0x123456, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, "#ABCDEF", true};
+
+    table.Clear();
+    FPatch& fresh = table.Patch(table.AddPatch());
+    EXPECT_EQ(fresh, FPatch{});
+}
+
+TEST(PatchList, ReferencesSurviveGrowth)
+{
+    PatchTable table;
+    std::vector<const FPatch*> added;
+    for (int32_t i = 0; i < 200'000; ++i)
+        added.push_back(&table.Patch(table.AddPatch()));
+    for (int32_t i = 0; i < table.Count(); ++i)
+        ASSERT_EQ(&table.Patch(i), added[size_t(i)]) << i;
 }
 
 TEST(PatchList, ClearOnAnEmptyTableKeepsTheSettings)
