@@ -73,20 +73,51 @@ void AppendLabText(std::string& text, const FPatch& p, std::string_view separato
     }
 }
 
-// A scale file is not ours to trust: its names must not bring markup or script into a page
-// the browser opens. Only the four characters that can open or close markup are replaced.
-void AppendEscapedHtml(std::string& escaped, std::string_view text)
+std::string_view EntityFor(char c)
 {
-    for (const char c : text) {
-        switch (c) {
-        case '&': escaped += "&amp;"; break;
-        case '<': escaped += "&lt;"; break;
-        case '>': escaped += "&gt;"; break;
-        case '"': escaped += "&quot;"; break;
-        default: escaped += c;
-        }
+    switch (c) {
+    case '&': return "&amp;";
+    case '<': return "&lt;";
+    case '>': return "&gt;";
+    case '"': return "&quot;";
+    default: return {};
     }
 }
+
+// A scale file is not ours to trust: its names must not bring markup or script into a page
+// the browser opens. Only the four characters that can open or close markup are replaced; the
+// bytes between them are copied in runs.
+void AppendEscapedHtml(std::string& escaped, std::string_view text)
+{
+    size_t copied = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const std::string_view entity = EntityFor(text[i]);
+        if (entity.empty())
+            continue;
+        escaped.append(text.substr(copied, i - copied));
+        escaped.append(entity);
+        copied = i + 1;
+    }
+    escaped.append(text.substr(copied));
+}
+
+// The fixed start of a row block up to the reference's colour, with the sample's colour in it,
+// for each way a row opens: framed thick (rank 0), framed thin (rank 1) or plain.
+class RowOpenings {
+public:
+    explicit RowOpenings(std::string_view sampleHex)
+    {
+        const std::string_view starts[] = {"<tr class=a>", "<tr class=b>", "<tr>"};
+        for (size_t k = 0; k < openings_.size(); ++k) {
+            openings_[k].append(starts[k]).append("\r\n<td height=60 bgcolor=").append(sampleHex);
+            openings_[k].append(">\r\n</td>\r\n<th  bgcolor=");
+        }
+    }
+    std::string_view For(int32_t rank) const { return openings_[rank == 0 ? 0 : rank == 1 ? 1 : 2]; }
+
+private:
+    std::array<std::string, 3> openings_;
+};
 
 // Texts made anew for each row in buffers kept from row to row, so that the rows of a large
 // scale cost no allocations.
@@ -95,16 +126,9 @@ struct RowTexts {
     std::string name;
 };
 
-std::string_view RowStart(int32_t rank)
-{
-    switch (rank) {
-    case 0: return "<tr class=a>";
-    case 1: return "<tr class=b>";
-    default: return "<tr>";
-    }
-}
-
-void AppendRow(ReportLines& lines, std::string_view sampleHex, const FPatch& p, std::string_view separator,
+// The row block's eight lines, given as one line whose fixed pieces hold the line ends between
+// them: a million rows make this the page's inner loop.
+void AppendRow(ReportLines& lines, const RowOpenings& openings, const FPatch& p, std::string_view separator,
                RowTexts& texts)
 {
     texts.reference.clear();
@@ -113,14 +137,16 @@ void AppendRow(ReportLines& lines, std::string_view sampleHex, const FPatch& p, 
         texts.reference += "&nbsp;&nbsp;Clipping!";
     texts.name.clear();
     AppendEscapedHtml(texts.name, p.Name);
-    lines.Add(RowStart(p.Rank));
-    lines.Add({"<td height=60 bgcolor=", sampleHex, ">"});
-    lines.Add("</td>");
-    lines.Add({"<th  bgcolor=", p.HexColor, ">"});
-    lines.Add({"<span class=white>", texts.reference, "</span>&nbsp;&nbsp;<br>"});
-    lines.Add({"<span class=black>", texts.reference, "</span>&nbsp;&nbsp;<br>"});
-    lines.Add({"<th>", texts.name, "<br>dE&nbsp;=&nbsp;", FormatFixed(p.DeltaE, 2, separator), "</th>"});
-    lines.Add("</tr>");
+    lines.Add({openings.For(p.Rank), p.HexColor,
+               ">\r\n"
+               "<span class=white>", texts.reference,
+               "</span>&nbsp;&nbsp;<br>\r\n"
+               "<span class=black>", texts.reference,
+               "</span>&nbsp;&nbsp;<br>\r\n"
+               "<th>", texts.name,
+               "<br>dE&nbsp;=&nbsp;", FormatFixed(p.DeltaE, 2, separator),
+               "</th>\r\n"
+               "</tr>"});
 }
 
 }  // namespace
@@ -136,9 +162,10 @@ void TForm1::WriteReport(QString fileName, FPatch& sample, PatchTable& table)
         throw CannotCreateFile(fileName);
     lines.StreamTo(file.device());
     const std::string separator = PageDecimalPoint();
+    const RowOpenings openings(sample.HexColor);
     RowTexts texts;
     for (int32_t i = 0; i < table.Count(); ++i)
-        AppendRow(lines, sample.HexColor, table.Patch(i), separator, texts);
+        AppendRow(lines, openings, table.Patch(i), separator, texts);
     WriteReportFooter(lines);
     lines.Flush();
     if (!file.commit())

@@ -11,7 +11,8 @@ class QIODevice;
 
 class ReportLines {
 public:
-    // One line from its pieces, copied as bytes and followed by CR LF.
+    // One line from its pieces, copied as bytes and followed by CR LF. Pieces may hold CR LF
+    // themselves, to give several lines at once.
     void Add(std::initializer_list<std::string_view> pieces);
     void Add(std::string_view line) { Add({line}); }
 
