@@ -3,8 +3,8 @@
 //
 // Unlike QSaveFile it does not wait for the disk before the rename: the page is rebuilt by every
 // compare, and for a scale of a million references that wait (a third of a second for 300 MB)
-// would cost more than all the colour work. ext4 and most Linux file systems order the data of a
-// file renamed over another before the rename itself, so even a crash leaves one page or the other.
+// would cost more than all the colour work. ext4 and btrfs write out the data of a file renamed
+// over another before the rename itself, so there even a crash leaves one page or the other.
 #pragma once
 
 #include <QFile>
