@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "huge_page_allocator.h"
 #include "patch_store.h"
 
 // One colour in every form the program shows.
@@ -47,7 +48,7 @@ using Vector3 = std::array<float, 3>;  // X, Y, Z of a white point
 
 // The list points to patches the table's store holds, so reordering moves pointers and a
 // reference from Patch() stays valid until Clear() or the table's destruction.
-using PatchList = std::vector<FPatch*>;
+using PatchList = HugePageVector<FPatch*>;
 
 // Sort codes of PatchTable::Sort and ComparePatches.
 enum SortCode : int32_t { SortByDeltaE = 0, SortByName = 1, SortByIndex = 2 };

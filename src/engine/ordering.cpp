@@ -7,7 +7,6 @@
 #include <compare>
 #include <limits>
 #include <utility>
-#include <vector>
 
 int32_t CompareMode = SortByDeltaE;
 
@@ -102,7 +101,7 @@ struct Keyed {
 // The quicksort's steps over keyed items. compareKeys answers with the sign ComparePatches gives
 // for the patches behind the keys, so the resulting order is the same.
 template <auto compareKeys, typename Key, typename Item>
-void QuickSortKeyed(std::vector<Keyed<Key, Item>>& keyed)
+void QuickSortKeyed(HugePageVector<Keyed<Key, Item>>& keyed)
 {
     if (keyed.size() < 2)
         return;  // nothing to order, and the steps need an entry to compare
@@ -116,7 +115,7 @@ void QuickSortKeyed(std::vector<Keyed<Key, Item>>& keyed)
 template <auto compareKeys, typename KeyOf>
 void QuickSortByKey(PatchList& list, const KeyOf& keyOf)
 {
-    std::vector<Keyed<decltype(keyOf(*list.front())), FPatch*>> keyed;
+    HugePageVector<Keyed<decltype(keyOf(*list.front())), FPatch*>> keyed;
     keyed.reserve(list.size());
     for (FPatch* patch : list)
         keyed.push_back({keyOf(*patch), patch});
@@ -171,12 +170,12 @@ bool InFileOrder(const PatchList& list)
 // with the patches' positions, so that the list itself does not move.
 void RankInPlace(PatchList& list)
 {
-    std::vector<Keyed<float, int32_t>> keyed;
+    HugePageVector<Keyed<float, int32_t>> keyed;
     keyed.reserve(list.size());
     for (size_t k = 0; k < list.size(); ++k)
         keyed.push_back({list[k]->DeltaE, int32_t(k)});
     QuickSortKeyed<CompareHundredthsSign>(keyed);
-    std::vector<int32_t> ranks(list.size());
+    HugePageVector<int32_t> ranks(list.size());
     for (size_t place = 0; place < keyed.size(); ++place)
         ranks[size_t(keyed[place].item)] = int32_t(place);
     for (size_t k = 0; k < list.size(); ++k)

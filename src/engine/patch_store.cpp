@@ -1,9 +1,6 @@
 #include "patch_store.h"
 
-#include <sys/mman.h>
-
 #include <algorithm>
-#include <new>
 #include <string>
 #include <utility>
 
@@ -14,8 +11,6 @@ namespace {
 // Blocks double with the store, from a sample's few patches up to 8 MiB at a time.
 constexpr size_t SmallestBlock = 16;
 constexpr size_t LargestBlock = 65536;
-
-constexpr size_t HugePage = size_t(2) << 20;
 
 // A used patch with the values of a new one; its name keeps its memory.
 void Renew(FPatch& patch)
@@ -58,21 +53,4 @@ void PatchStore::AddBlock()
     for (const auto& block : blocks_)
         held += block.capacity();
     blocks_.emplace_back().reserve(std::clamp(held, SmallestBlock, LargestBlock));
-}
-
-void* PatchStore::AllocateBlock(size_t bytes)
-{
-    if (bytes < HugePage)
-        return ::operator new(bytes);
-    void* block = ::operator new(bytes, std::align_val_t(HugePage));
-    madvise(block, bytes, MADV_HUGEPAGE);  // only advice: without huge pages it works as well
-    return block;
-}
-
-void PatchStore::FreeBlock(void* block, size_t bytes)
-{
-    if (bytes < HugePage)
-        ::operator delete(block);
-    else
-        ::operator delete(block, std::align_val_t(HugePage));
 }

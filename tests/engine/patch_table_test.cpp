@@ -103,7 +103,8 @@ TEST(PatchList, ReferencesSurviveGrowth)
 {
     PatchTable table;
     std::vector<const FPatch*> added;
-    for (int32_t i = 0; i < 200'000; ++i)
+    // Enough that both the patches and the list of pointers grow past 2 MiB into huge-page blocks.
+    for (int32_t i = 0; i < 300'000; ++i)
         added.push_back(&table.Patch(table.AddPatch()));
     for (int32_t i = 0; i < table.Count(); ++i)
         ASSERT_EQ(&table.Patch(i), added[size_t(i)]) << i;
