@@ -2,6 +2,7 @@
 #include "Unitpatches.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <compare>
@@ -49,45 +50,87 @@ int32_t CompareIndices(int32_t left, int32_t right)
     return left - right;
 }
 
+// The exchanges the partition loop of QuickSort makes while its two scans are far apart, found a
+// block at a time with no branch per entry: the left scan stops at each entry not below the pivot,
+// the right scan at each entry not above it, and the k-th stop on the left is exchanged with the
+// k-th on the right, which is how the loop pairs them as long as the scans have not met. Leaves i
+// and j where the loop stands after the last of these exchanges; the loop goes on from there.
+template <typename Item, typename Below, typename Above>
+void ExchangeInBlocks(Item* items, int32_t& i, int32_t& j, const Below& below, const Above& above)
+{
+    constexpr int32_t Block = 128;
+    std::array<int32_t, Block> leftStops;
+    std::array<int32_t, Block> rightStops;
+    int32_t leftCount = 0, leftNext = 0, rightCount = 0, rightNext = 0;
+    int32_t leftScan = i, rightScan = j;  // the next entries each scan looks at
+    for (;;) {
+        if (leftNext == leftCount) {
+            if (rightScan - leftScan + 1 < Block)
+                return;
+            leftCount = leftNext = 0;
+            for (int32_t k = 0; k < Block; ++k) {
+                leftStops[size_t(leftCount)] = leftScan + k;
+                leftCount += !below(items[leftScan + k]);
+            }
+            leftScan += Block;
+        }
+        if (rightNext == rightCount) {
+            if (rightScan - leftScan + 1 < Block)
+                return;
+            rightCount = rightNext = 0;
+            for (int32_t k = 0; k < Block; ++k) {
+                rightStops[size_t(rightCount)] = rightScan - k;
+                rightCount += !above(items[rightScan - k]);
+            }
+            rightScan -= Block;
+        }
+        for (; leftNext < leftCount && rightNext < rightCount; ++leftNext, ++rightNext) {
+            const int32_t left = leftStops[size_t(leftNext)];
+            const int32_t right = rightStops[size_t(rightNext)];
+            std::swap(items[left], items[right]);
+            i = left + 1;
+            j = right - 1;
+        }
+    }
+}
+
 // Hoare's quicksort with the middle entry as pivot, in exactly these steps: with a comparison
 // that is not transitive (near-equal DeltaE values), the steps decide where ties end up.
-// The pivot is tracked by position and follows its entry when that entry is exchanged.
-// compare(i, j) answers like ComparePatches; exchange(i, j) swaps two entries.
-template <typename Compare, typename Exchange>
-void QuickSort(int32_t lo, int32_t hi, const Compare& compare, const Exchange& exchange)
+// compare(x, y) answers like ComparePatches for the entries x and y. The pivot entry may be
+// exchanged on the way, but its value stays the same, so a copy of it serves as the pivot.
+template <typename Item, typename Compare>
+void QuickSort(Item* items, int32_t lo, int32_t hi, const Compare& compare)
 {
     int32_t i;
     do {
+        const Item pivot = items[lo + (hi - lo) / 2];  // (lo + hi) / 2 rounded down, without overflow
+        const auto below = [&](const Item& x) { return compare(x, pivot) < 0; };
+        const auto above = [&](const Item& x) { return compare(x, pivot) > 0; };
         i = lo;
         int32_t j = hi;
-        int32_t p = lo + (hi - lo) / 2;  // (lo + hi) / 2 rounded down, without overflow
-        do {
-            while (compare(i, p) < 0)
+        ExchangeInBlocks(items, i, j, below, above);
+        while (i <= j) {
+            while (below(items[i]))
                 ++i;
-            while (compare(j, p) > 0)
+            while (above(items[j]))
                 --j;
             if (i <= j) {
-                exchange(i, j);
-                if (p == i)
-                    p = j;
-                else if (p == j)
-                    p = i;
+                std::swap(items[i], items[j]);
                 ++i;
                 --j;
             }
-        } while (i <= j);
+        }
         if (lo < j)
-            QuickSort(lo, j, compare, exchange);
+            QuickSort(items, lo, j, compare);
         lo = i;
     } while (i < hi);
 }
 
-void QuickSortPatches(PatchList& list)
+template <typename Item, typename Allocator, typename Compare>
+void QuickSort(std::vector<Item, Allocator>& items, const Compare& compare)
 {
-    QuickSort(
-        0, int32_t(list.size()) - 1,
-        [&](int32_t i, int32_t j) { return ComparePatches(list, i, j); },
-        [&](int32_t i, int32_t j) { std::swap(list[size_t(i)], list[size_t(j)]); });
+    if (items.size() >= 2)  // the steps need an entry to compare
+        QuickSort(items.data(), 0, int32_t(items.size()) - 1, compare);
 }
 
 // A patch's sort key copied beside what stands for the patch, so that the comparisons read one
@@ -98,17 +141,12 @@ struct Keyed {
     Item item;
 };
 
-// The quicksort's steps over keyed items. compareKeys answers with the sign ComparePatches gives
-// for the patches behind the keys, so the resulting order is the same.
+// The quicksort over keyed items. compareKeys answers with the sign ComparePatches gives for
+// the patches behind the keys, so the resulting order is the same.
 template <auto compareKeys, typename Key, typename Item>
 void QuickSortKeyed(HugePageVector<Keyed<Key, Item>>& keyed)
 {
-    if (keyed.size() < 2)
-        return;  // nothing to order, and the steps need an entry to compare
-    QuickSort(
-        0, int32_t(keyed.size()) - 1,
-        [&](int32_t i, int32_t j) { return compareKeys(keyed[size_t(i)].key, keyed[size_t(j)].key); },
-        [&](int32_t i, int32_t j) { std::swap(keyed[size_t(i)], keyed[size_t(j)]); });
+    QuickSort(keyed, [](const Keyed<Key, Item>& x, const Keyed<Key, Item>& y) { return compareKeys(x.key, y.key); });
 }
 
 // Sorts the list itself by keyOf(patch).
@@ -182,17 +220,8 @@ void RankInPlace(PatchList& list)
         list[k]->Rank = ranks[k];
 }
 
-}  // namespace
-
-void SetNameComparer(NameComparer comparer)
+int32_t CompareEntries(const FPatch& left, const FPatch& right)
 {
-    nameComparer = comparer;
-}
-
-int32_t ComparePatches(const PatchList& list, int32_t i, int32_t j)
-{
-    const FPatch& left = *list[size_t(i)];
-    const FPatch& right = *list[size_t(j)];
     switch (CompareMode) {
     case SortByDeltaE:
         return CompareHundredths(left.DeltaE, right.DeltaE);
@@ -203,6 +232,18 @@ int32_t ComparePatches(const PatchList& list, int32_t i, int32_t j)
     default:
         return 0;
     }
+}
+
+}  // namespace
+
+void SetNameComparer(NameComparer comparer)
+{
+    nameComparer = comparer;
+}
+
+int32_t ComparePatches(const PatchList& list, int32_t i, int32_t j)
+{
+    return CompareEntries(*list[size_t(i)], *list[size_t(j)]);
 }
 
 void PatchTable::Sort(int32_t mode)
@@ -219,7 +260,7 @@ void PatchTable::Sort(int32_t mode)
             QuickSortByKey<CompareIndices>(Patches, IndexOf);
         return;
     default:
-        return QuickSortPatches(Patches);
+        return QuickSort(Patches, [](const FPatch* x, const FPatch* y) { return CompareEntries(*x, *y); });
     }
 }
 

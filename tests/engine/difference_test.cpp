@@ -233,6 +233,30 @@ TEST_F(OrderTest, RanksAndSortByDeltaEMatchTheQuicksortOfComparePatches)
         ASSERT_EQ(table.Patch(i).Index, model.Patch(i).Index) << "at " << i;
 }
 
+// Thousands of names from a few spellings that differ only in case, so most comparisons are ties
+// whose places the quicksort's steps decide.
+TEST_F(OrderTest, SortByNameMatchesTheQuicksortOfComparePatches)
+{
+    const std::string spellings[] = {"grey", "Grey", "GREY", "green", "Green", "blue"};
+    uint32_t state = 11;
+    std::vector<std::string> names;
+    for (int k = 0; k < 3000; ++k) {
+        state = state * 1664525u + 1013904223u;
+        names.push_back(spellings[(state >> 16) % std::size(spellings)]);
+    }
+    AddWithNames(names);
+    PatchTable model;
+    for (const std::string& name : names)
+        model.Patch(model.AddPatch()).Name = name;
+
+    CompareMode = SortByName;
+    ModelQuickSort(model.Patches, 0, model.Count() - 1);
+
+    table.Sort(SortByName);
+    for (int32_t i = 0; i < table.Count(); ++i)
+        ASSERT_EQ(table.Patch(i).Index, model.Patch(i).Index) << "at " << i;
+}
+
 TEST_F(OrderTest, DistinctValuesRankInAscendingOrder)
 {
     // 997 values 0.02 apart, added in a scrambled order (k·389 mod 997 visits every k).
