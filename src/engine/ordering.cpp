@@ -167,7 +167,8 @@ void QuickSortByKey(PatchList& list, const KeyOf& keyOf)
 int32_t CompareHundredthsSign(float left, float right)
 {
     const double difference = 100.0 * left - 100.0 * right;
-    return difference <= -1.0 ? -1 : (difference >= 1.0 ? 1 : 0);
+    // Both tests are made, so the sort's block scans compile without a branch per entry.
+    return int32_t(difference >= 1.0) - int32_t(difference <= -1.0);
 }
 
 float DeltaEOf(const FPatch& patch)
@@ -256,7 +257,8 @@ void PatchTable::Sort(int32_t mode)
     case SortByDeltaE:
         return QuickSortByKey<CompareHundredthsSign>(Patches, DeltaEOf);
     case SortByIndex:
-        if (!PlaceByIndex(Patches))
+        // The compare leaves a loaded table in file order already, which a scan confirms.
+        if (!InFileOrder(Patches) && !PlaceByIndex(Patches))
             QuickSortByKey<CompareIndices>(Patches, IndexOf);
         return;
     default:
