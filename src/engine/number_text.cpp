@@ -50,6 +50,26 @@ std::optional<double> ParseWithSeparator(std::string_view number, size_t separat
     return ParseDecimal(copy, copy + number.size());
 }
 
+// Digits with at most one separator and no exponent, no more of them than a double holds
+// exactly: the digits as a whole number and the power of ten are then both exact doubles, and
+// one division rounds correctly, to the double ParseWithSeparator finds (Clinger's fast path).
+// Most numbers of a scale file are such; the rest are left to ParseWithSeparator.
+std::optional<double> ParseShortDecimal(std::string_view number, size_t separatorAt)
+{
+    constexpr size_t MostDigits = 15;  // 10^15 < 2^53
+    static constexpr std::array<double, MostDigits + 1> powersOfTen = {
+        1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const bool hasSeparator = separatorAt != std::string_view::npos;
+    if (number.size() - (hasSeparator ? 1 : 0) > MostDigits)
+        return std::nullopt;
+    uint64_t digits = 0;
+    for (const char c : number)
+        if (IsDigit(c))
+            digits = digits * 10 + static_cast<uint64_t>(c - '0');
+    const size_t decimals = hasSeparator ? number.size() - separatorAt - 1 : 0;
+    return static_cast<double>(digits) / powersOfTen[decimals];
+}
+
 }  // namespace
 
 float ReadNumberText(std::string_view text, char separator)
@@ -87,6 +107,7 @@ float ReadNumberText(std::string_view text, char separator)
         return 0;
 
     // Exponent: missing digits count as 0, so "1e" and "1e-" end the number before the "e".
+    const size_t mantissaEnd = i;
     size_t numberEnd = i;
     if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
         ++i;
@@ -103,8 +124,12 @@ float ReadNumberText(std::string_view text, char separator)
     if (i != text.size() || !hasDigit)  // a lone separator is a zero
         return 0;
 
-    const auto value =
-        ParseWithSeparator(text.substr(numberBegin, numberEnd - numberBegin), separatorAt);
+    const std::string_view number = text.substr(numberBegin, numberEnd - numberBegin);
+    std::optional<double> value;
+    if (numberEnd == mantissaEnd)
+        value = ParseShortDecimal(number, separatorAt);
+    if (!value)
+        value = ParseWithSeparator(number, separatorAt);
     if (!value || *value > std::numeric_limits<float>::max())
         return 0;
     const auto magnitude = static_cast<float>(*value);

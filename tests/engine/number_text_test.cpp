@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -69,6 +70,34 @@ TEST_P(ReadNumberTextTest, ReadsUnderEitherSeparator)
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, ReadNumberTextTest, ::testing::ValuesIn(kReadCases));
+
+// Plain decimals of 1 to 18 digits, the separator anywhere or absent: short ones take a fast
+// way, long ones the general one, and both must give the float of the correctly rounded double.
+TEST(ReadNumberText, DecimalsReadAsTheCorrectlyRoundedDouble)
+{
+    uint32_t state = 3;
+    const auto next = [&state](uint32_t below) {
+        state = state * 1664525u + 1013904223u;
+        return (state >> 8) % below;
+    };
+    for (int k = 0; k < 100'000; ++k) {
+        std::string digits;
+        for (uint32_t count = 1 + next(18); count > 0; --count)
+            digits += char('0' + next(10));
+        const uint32_t separatorAt = next(uint32_t(digits.size()) + 2);  // past the end: none
+        std::string text = digits;
+        if (separatorAt <= digits.size())
+            text.insert(separatorAt, ".");
+        double exact = 0;
+        std::from_chars(text.data(), text.data() + text.size(), exact);
+        const bool negative = next(2) == 1;
+        const float expected = negative ? -float(exact) : float(exact);
+        const std::string typed = (negative ? "-" : "") + text;
+        ASSERT_EQ(ReadNumberText(typed, '.'), expected) << typed;
+        std::replace(text.begin(), text.end(), '.', ',');
+        ASSERT_EQ(ReadNumberText((negative ? "-" : "") + text, ','), expected) << typed << " with ','";
+    }
+}
 
 struct FormatCase {
     float value;
