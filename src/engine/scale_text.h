@@ -1,6 +1,7 @@
 // The text of a scale file: lines, trimming, and the TAB-separated fields of an entry.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <functional>
 #include <string_view>
@@ -14,12 +15,18 @@ template <typename OnLine>
 void ForEachLine(std::string_view text, OnLine&& onLine)
 {
     text = text.substr(0, text.find('\0'));
+    // The next CR and the next LF, each kept until a line starts past it: two searches with
+    // memchr cover the text, whichever line ends it uses.
+    const auto nextFrom = [&text](char c, size_t from) { return std::min(text.find(c, from), text.size()); };
+    size_t cr = nextFrom('\r', 0);
+    size_t lf = nextFrom('\n', 0);
     size_t start = 0;
     while (start < text.size()) {
-        // A plain scan: find_first_of calls memchr once per byte of the text.
-        size_t end = start;
-        while (end < text.size() && text[end] != '\r' && text[end] != '\n')
-            ++end;
+        if (cr < start)
+            cr = nextFrom('\r', start);
+        if (lf < start)
+            lf = nextFrom('\n', start);
+        const size_t end = std::min(cr, lf);
         onLine(text.substr(start, end - start));
         if (end == text.size())
             return;
