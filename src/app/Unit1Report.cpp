@@ -1,6 +1,7 @@
 // The comparison page: the sample's header, one row block per reference, the footer.
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <array>
 #include <string>
 #include <string_view>
@@ -63,14 +64,33 @@ std::string PageDecimalPoint()
     return SystemDecimalPoint().toUtf8().toStdString();
 }
 
-// Appends the patch's L*a*b* as whole numbers with gaps between.
-void AppendLabText(std::string& text, const FPatch& p, std::string_view separator)
+// Copies bytes to out and returns their end.
+char* Put(char* out, std::string_view bytes)
 {
-    text += FormatFixed(p.L, 0, separator);
+    return std::copy(bytes.begin(), bytes.end(), out);
+}
+
+// The most bytes FormatFixed gives for a float with at most two decimals: 39 digits, a sign,
+// 2 decimals and the separator.
+size_t LongestFixedText(std::string_view separator)
+{
+    return 42 + separator.size();
+}
+
+size_t LongestLabText(std::string_view separator)
+{
+    return 3 * LongestFixedText(separator) + 2 * Gap.size();
+}
+
+// Writes the patch's L*a*b* as whole numbers with gaps between, in at most LongestLabText bytes.
+char* PutLabText(char* out, const FPatch& p, std::string_view separator)
+{
+    out = Put(out, FormatFixed(p.L, 0, separator));
     for (const float value : {p.a, p.b}) {
-        text += Gap;
-        text += FormatFixed(value, 0, separator);
+        out = Put(out, Gap);
+        out = Put(out, FormatFixed(value, 0, separator));
     }
+    return out;
 }
 
 std::string_view EntityFor(char c)
@@ -85,20 +105,20 @@ std::string_view EntityFor(char c)
 }
 
 // A scale file is not ours to trust: its names must not bring markup or script into a page
-// the browser opens. Only the four characters that can open or close markup are replaced; the
-// bytes between them are copied in runs.
-void AppendEscapedHtml(std::string& escaped, std::string_view text)
+// the browser opens. Only the four characters that can open or close markup are replaced, by
+// at most LongestEntity bytes each.
+constexpr size_t LongestEntity = 6;
+
+char* PutEscapedHtml(char* out, std::string_view text)
 {
-    size_t copied = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const std::string_view entity = EntityFor(text[i]);
+    for (const char c : text) {
+        const std::string_view entity = EntityFor(c);
         if (entity.empty())
-            continue;
-        escaped.append(text.substr(copied, i - copied));
-        escaped.append(entity);
-        copied = i + 1;
+            *out++ = c;
+        else
+            out = Put(out, entity);
     }
-    escaped.append(text.substr(copied));
+    return out;
 }
 
 // The fixed start of a row block up to the reference's colour, with the sample's colour in it,
@@ -119,34 +139,39 @@ private:
     std::array<std::string, 3> openings_;
 };
 
-// Texts made anew for each row in buffers kept from row to row, so that the rows of a large
-// scale cost no allocations.
-struct RowTexts {
-    std::string reference;
-    std::string name;
-};
-
-// The row block's eight lines, given as one line whose fixed pieces hold the line ends between
-// them: a million rows make this the page's inner loop.
-void AppendRow(ReportLines& lines, const RowOpenings& openings, const FPatch& p, std::string_view separator,
-               RowTexts& texts)
+// The row block's eight lines, written straight into the page's pending bytes: a million rows
+// make this the page's inner loop. The fixed pieces hold the line ends between the lines.
+void AppendRow(ReportLines& lines, const RowOpenings& openings, const FPatch& p, std::string_view separator)
 {
-    texts.reference.clear();
-    AppendLabText(texts.reference, p, separator);
+    constexpr std::string_view clipping = "&nbsp;&nbsp;Clipping!";
+    constexpr std::string_view afterColour = ">\r\n<span class=white>";
+    constexpr std::string_view afterWhite = "</span>&nbsp;&nbsp;<br>\r\n<span class=black>";
+    constexpr std::string_view afterBlack = "</span>&nbsp;&nbsp;<br>\r\n<th>";
+    constexpr std::string_view afterName = "<br>dE&nbsp;=&nbsp;";
+    constexpr std::string_view rowEnd = "</th>\r\n</tr>\r\n";
+    const std::string_view opening = openings.For(p.Rank);
+    const size_t longestReference = LongestLabText(separator) + clipping.size();
+
+    char* out = lines.Claim(opening.size() + p.HexColor.size() + afterColour.size() + longestReference +
+                            afterWhite.size() + longestReference + afterBlack.size() +
+                            LongestEntity * p.Name.size() + afterName.size() + LongestFixedText(separator) +
+                            rowEnd.size());
+    out = Put(out, opening);
+    out = Put(out, p.HexColor);
+    out = Put(out, afterColour);
+    char* const reference = out;
+    out = PutLabText(out, p, separator);
     if (p.Clipped)
-        texts.reference += "&nbsp;&nbsp;Clipping!";
-    texts.name.clear();
-    AppendEscapedHtml(texts.name, p.Name);
-    lines.Add({openings.For(p.Rank), p.HexColor,
-               ">\r\n"
-               "<span class=white>", texts.reference,
-               "</span>&nbsp;&nbsp;<br>\r\n"
-               "<span class=black>", texts.reference,
-               "</span>&nbsp;&nbsp;<br>\r\n"
-               "<th>", texts.name,
-               "<br>dE&nbsp;=&nbsp;", FormatFixed(p.DeltaE, 2, separator),
-               "</th>\r\n"
-               "</tr>"});
+        out = Put(out, clipping);
+    const std::string_view referenceText(reference, size_t(out - reference));
+    out = Put(out, afterWhite);
+    out = Put(out, referenceText);
+    out = Put(out, afterBlack);
+    out = PutEscapedHtml(out, p.Name);
+    out = Put(out, afterName);
+    out = Put(out, FormatFixed(p.DeltaE, 2, separator));
+    out = Put(out, rowEnd);
+    lines.Commit(out);
 }
 
 }  // namespace
@@ -163,9 +188,8 @@ void TForm1::WriteReport(QString fileName, FPatch& sample, PatchTable& table)
     lines.StreamTo(file.device());
     const std::string separator = PageDecimalPoint();
     const RowOpenings openings(sample.HexColor);
-    RowTexts texts;
     for (int32_t i = 0; i < table.Count(); ++i)
-        AppendRow(lines, openings, table.Patch(i), separator, texts);
+        AppendRow(lines, openings, table.Patch(i), separator);
     WriteReportFooter(lines);
     lines.Flush();
     if (!file.commit())
@@ -178,8 +202,11 @@ void TForm1::WriteReportHeader(ReportLines& lines)
     AppendInclude(lines);
     AddAll(lines, TableStartLines);
     std::string sampleLab;
-    if (FSampleTable->Count() > 0)
-        AppendLabText(sampleLab, FSampleTable->Patch(0), PageDecimalPoint());
+    if (FSampleTable->Count() > 0) {
+        const std::string separator = PageDecimalPoint();
+        sampleLab.resize(LongestLabText(separator));
+        sampleLab.resize(size_t(PutLabText(sampleLab.data(), FSampleTable->Patch(0), separator) - sampleLab.data()));
+    }
     lines.Add({"<td width=150 height=50>Sample&nbsp;&nbsp;<br> Lab&nbsp;=&nbsp;", sampleLab, "</td>"});
     AddAll(lines, HeaderRowEndLines);
 }

@@ -1,6 +1,7 @@
 #include "report_lines.h"
 
 #include <QIODevice>
+#include <algorithm>
 
 namespace {
 
@@ -12,9 +13,27 @@ constexpr size_t BlockSize = 64 * 1024;
 
 void ReportLines::Add(std::initializer_list<std::string_view> pieces)
 {
+    size_t size = 2;  // CR LF
     for (const std::string_view piece : pieces)
-        pending_ += piece;
-    pending_ += "\r\n";
+        size += piece.size();
+    char* out = Claim(size);
+    for (const std::string_view piece : pieces)
+        out = std::copy(piece.begin(), piece.end(), out);
+    *out++ = '\r';
+    *out++ = '\n';
+    Commit(out);
+}
+
+char* ReportLines::Claim(size_t most)
+{
+    const size_t start = pending_.size();
+    pending_.resize(start + most);  // fills with zeros first, cheap beside the copies that follow
+    return pending_.data() + start;
+}
+
+void ReportLines::Commit(const char* end)
+{
+    pending_.resize(size_t(end - pending_.data()));
     if (device_ && pending_.size() >= BlockSize)
         Flush();
 }

@@ -3,6 +3,7 @@
 // memory whole.
 #pragma once
 
+#include <cstddef>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -15,6 +16,12 @@ public:
     // themselves, to give several lines at once.
     void Add(std::initializer_list<std::string_view> pieces);
     void Add(std::string_view line) { Add({line}); }
+
+    // Room for up to `most` bytes after what has gathered, to write straight into; Commit keeps
+    // what was written up to `end` and gives back the rest. Nothing else may touch the lines
+    // in between.
+    char* Claim(size_t most);
+    void Commit(const char* end);
 
     // Sends what has gathered to device, and every later line once a block is full.
     // The device records write failures itself (the page file refuses to commit after one).
