@@ -5,9 +5,10 @@
 
 namespace {
 
-// Large enough that a row of about 400 bytes rarely costs a system call, small enough to
-// stay in cache.
-constexpr size_t BlockSize = 64 * 1024;
+// Measured on a million-row page on ext4: blocks of 512 KiB went into the file system in 45 ms
+// where 64 KiB blocks took 70, and left less for the rename to start writing out (about 95 ms
+// instead of 100 to 230); blocks of 1 MiB and more did no better and sometimes worse.
+constexpr size_t BlockSize = 512 * 1024;
 
 }  // namespace
 
