@@ -50,23 +50,18 @@ std::optional<double> ParseWithSeparator(std::string_view number, size_t separat
     return ParseDecimal(copy, copy + number.size());
 }
 
-// Digits with at most one separator and no exponent, no more of them than a double holds
-// exactly: the digits as a whole number and the power of ten are then both exact doubles, and
+// A mantissa of plain digits, at most one separator and no exponent, given as its digits read
+// as a whole number, how many there are and how many follow the separator. With no more digits
+// than a double holds exactly, the whole number and the power of ten are both exact doubles and
 // one division rounds correctly, to the double ParseWithSeparator finds (Clinger's fast path).
 // Most numbers of a scale file are such; the rest are left to ParseWithSeparator.
-std::optional<double> ParseShortDecimal(std::string_view number, size_t separatorAt)
+std::optional<double> ShortDecimal(uint64_t digits, size_t digitCount, size_t decimals)
 {
     constexpr size_t MostDigits = 15;  // 10^15 < 2^53
     static constexpr std::array<double, MostDigits + 1> powersOfTen = {
         1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    const bool hasSeparator = separatorAt != std::string_view::npos;
-    if (number.size() - (hasSeparator ? 1 : 0) > MostDigits)
+    if (digitCount > MostDigits)
         return std::nullopt;
-    uint64_t digits = 0;
-    for (const char c : number)
-        if (IsDigit(c))
-            digits = digits * 10 + static_cast<uint64_t>(c - '0');
-    const size_t decimals = hasSeparator ? number.size() - separatorAt - 1 : 0;
     return static_cast<double>(digits) / powersOfTen[decimals];
 }
 
@@ -94,15 +89,19 @@ float ReadNumberText(std::string_view text, char separator)
     // Mantissa: digits with at most one separator; it needs a digit or the separator.
     const size_t numberBegin = i;
     size_t separatorAt = std::string_view::npos;
-    bool hasDigit = false;
+    uint64_t digits = 0;  // wraps beyond 19 digits, but is only used for 15 or fewer
+    size_t digitCount = 0;
     for (; i < text.size(); ++i) {
-        if (IsDigit(text[i]))
-            hasDigit = true;
-        else if (isSeparator(text[i]) && separatorAt == std::string_view::npos)
+        if (IsDigit(text[i])) {
+            digits = digits * 10 + static_cast<uint64_t>(text[i] - '0');
+            ++digitCount;
+        } else if (isSeparator(text[i]) && separatorAt == std::string_view::npos) {
             separatorAt = i - numberBegin;
-        else
+        } else {
             break;
+        }
     }
+    const bool hasDigit = digitCount > 0;
     if (!hasDigit && separatorAt == std::string_view::npos)
         return 0;
 
@@ -126,8 +125,10 @@ float ReadNumberText(std::string_view text, char separator)
 
     const std::string_view number = text.substr(numberBegin, numberEnd - numberBegin);
     std::optional<double> value;
-    if (numberEnd == mantissaEnd)
-        value = ParseShortDecimal(number, separatorAt);
+    if (numberEnd == mantissaEnd) {
+        const size_t decimals = separatorAt == std::string_view::npos ? 0 : number.size() - separatorAt - 1;
+        value = ShortDecimal(digits, digitCount, decimals);
+    }
     if (!value)
         value = ParseWithSeparator(number, separatorAt);
     if (!value || *value > std::numeric_limits<float>::max())
