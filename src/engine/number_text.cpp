@@ -7,7 +7,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <iterator>
 #include <limits>
 #include <optional>
 
@@ -63,6 +62,31 @@ std::optional<double> ShortDecimal(uint64_t digits, size_t digitCount, size_t de
     if (digitCount > MostDigits)
         return std::nullopt;
     return static_cast<double>(digits) / powersOfTen[decimals];
+}
+
+// FormatFixed's short way for a number of decimals known when compiling, so that the divisions
+// by powers of ten become multiplications: the page formats four numbers a row.
+template <int Decimals>
+std::string FormatFixedShort(float value, std::string_view separator)
+{
+    constexpr uint32_t scale = Decimals == 0 ? 1 : (Decimals == 1 ? 10 : 100);
+    // Half away from zero: adding 0.5 is exact here, since the product has at most 31
+    // significant bits and lies below 10^8, unless it is far below 0.5 anyway.
+    const auto units = static_cast<uint32_t>(std::fabs(static_cast<double>(value)) * double(scale) + 0.5);
+
+    // Built in place and copied once. Room for a sign, 8 digits, the separator and 2 decimals.
+    std::array<char, 16> text;
+    char* out = text.data();
+    if (value < 0 && units != 0)
+        *out++ = '-';
+    out = std::to_chars(out, text.data() + text.size(), units / scale).ptr;
+    if constexpr (Decimals > 0) {
+        out = std::copy(separator.begin(), separator.end(), out);
+        const uint32_t fraction = units % scale;
+        for (uint32_t place = scale / 10; place > 0; place /= 10)
+            *out++ = char('0' + fraction / place % 10);
+    }
+    return std::string(text.data(), out);
 }
 
 }  // namespace
@@ -198,35 +222,6 @@ std::string FormatFixedBySignificantDigits(float value, int decimals, std::strin
     }
     return result;
 }
-
-namespace {
-
-// FormatFixed's short way for a number of decimals known when compiling, so that the divisions
-// by powers of ten become multiplications: the page formats four numbers a row.
-template <int Decimals>
-std::string FormatFixedShort(float value, std::string_view separator)
-{
-    constexpr uint32_t scale = Decimals == 0 ? 1 : (Decimals == 1 ? 10 : 100);
-    // Half away from zero: adding 0.5 is exact here, since the product has at most 31
-    // significant bits and lies below 10^8, unless it is far below 0.5 anyway.
-    const auto units = static_cast<uint32_t>(std::fabs(static_cast<double>(value)) * double(scale) + 0.5);
-
-    // Built in place and copied once. Room for a sign, 8 digits, the separator and 2 decimals.
-    std::array<char, 16> text;
-    char* out = text.data();
-    if (value < 0 && units != 0)
-        *out++ = '-';
-    out = std::to_chars(out, text.data() + text.size(), units / scale).ptr;
-    if constexpr (Decimals > 0) {
-        out = std::copy(separator.begin(), separator.end(), out);
-        const uint32_t fraction = units % scale;
-        for (uint32_t place = scale / 10; place > 0; place /= 10)
-            *out++ = char('0' + fraction / place % 10);
-    }
-    return std::string(text.data(), out);
-}
-
-}  // namespace
 
 std::string FormatFixed(float value, int decimals, std::string_view separator)
 {
