@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -67,31 +68,49 @@ std::string PageDecimalPoint()
     return SystemDecimalPoint().toUtf8().toStdString();
 }
 
-// Copies bytes to out and returns their end.
+// Copies bytes to out and returns their end. A row is a dozen short pieces, and a call into the
+// C library's memcpy for each cost more than the copying: pieces of up to 32 bytes are copied
+// inline, in two overlapping moves of a fixed size.
 char* Put(char* out, std::string_view bytes)
 {
-    return std::copy(bytes.begin(), bytes.end(), out);
-}
-
-// The most bytes FormatFixed gives for a float with at most two decimals: 39 digits, a sign,
-// 2 decimals and the separator.
-size_t LongestFixedText(std::string_view separator)
-{
-    return 42 + separator.size();
+    const char* in = bytes.data();
+    const size_t n = bytes.size();
+    const auto twoMoves = [&]<size_t Size>() {
+        std::array<char, Size> head;
+        std::array<char, Size> tail;
+        std::memcpy(head.data(), in, Size);
+        std::memcpy(tail.data(), in + n - Size, Size);
+        std::memcpy(out, head.data(), Size);
+        std::memcpy(out + n - Size, tail.data(), Size);
+    };
+    if (n > 32)
+        std::memcpy(out, in, n);
+    else if (n >= 16)
+        twoMoves.operator()<16>();
+    else if (n >= 8)
+        twoMoves.operator()<8>();
+    else if (n >= 4)
+        twoMoves.operator()<4>();
+    else if (n > 0) {
+        out[0] = in[0];
+        out[n / 2] = in[n / 2];
+        out[n - 1] = in[n - 1];
+    }
+    return out + n;
 }
 
 size_t LongestLabText(std::string_view separator)
 {
-    return 3 * LongestFixedText(separator) + 2 * Gap.size();
+    return 3 * LongestFixedText(0, separator) + 2 * Gap.size();
 }
 
 // Writes the patch's L*a*b* as whole numbers with gaps between, in at most LongestLabText bytes.
 char* PutLabText(char* out, const FPatch& p, std::string_view separator)
 {
-    out = Put(out, FormatFixed(p.L, 0, separator));
+    out = PutFixed(out, p.L, 0, separator);
     for (const float value : {p.a, p.b}) {
         out = Put(out, Gap);
-        out = Put(out, FormatFixed(value, 0, separator));
+        out = PutFixed(out, value, 0, separator);
     }
     return out;
 }
@@ -157,7 +176,7 @@ void AppendRow(ReportLines& lines, const RowOpenings& openings, const FPatch& p,
 
     char* out = lines.Claim(opening.size() + p.HexColor.size() + afterColour.size() + longestReference +
                             afterWhite.size() + longestReference + afterBlack.size() +
-                            LongestEntity * p.Name.size() + afterName.size() + LongestFixedText(separator) +
+                            LongestEntity * p.Name.size() + afterName.size() + LongestFixedText(2, separator) +
                             rowEnd.size());
     out = Put(out, opening);
     out = Put(out, p.HexColor);
@@ -172,7 +191,7 @@ void AppendRow(ReportLines& lines, const RowOpenings& openings, const FPatch& p,
     out = Put(out, afterBlack);
     out = PutEscapedHtml(out, p.Name);
     out = Put(out, afterName);
-    out = Put(out, FormatFixed(p.DeltaE, 2, separator));
+    out = PutFixed(out, p.DeltaE, 2, separator);
     out = Put(out, rowEnd);
     lines.Commit(out);
 }
@@ -191,20 +210,19 @@ void WriteHtmlPage(const QString& fileName, const FPatch& sample, const FPatch* 
     lines.StreamTo(file.device());
     const std::string separator = PageDecimalPoint();
     const RowOpenings openings(sample.HexColor);
-    // A batch of rows at a time, each core formatting a consecutive share of it into lines of its
-    // own; the shares then go out in order, so the bytes are those one thread writes.
-    constexpr int32_t RowsPerBatch = 16384;  // about 5 MB of page
-    for (int32_t first = 0; first < table.Count(); first += RowsPerBatch) {
-        const size_t count = size_t(std::min(RowsPerBatch, table.Count() - first));
-        std::vector<ReportLines> shares(SharesFor(count, FewestPatchesForThreads));
-        ForEachShare(shares.size(), 1, [&](size_t begin, size_t end) {
-            for (size_t k = begin; k < end; ++k)
-                for (size_t row = count * k / shares.size(); row < count * (k + 1) / shares.size(); ++row)
-                    AppendRow(shares[k], openings, table.Patch(first + int32_t(row)), separator);
-        });
-        for (const ReportLines& share : shares)
-            lines.Add(share);
-    }
+    // A batch of rows at a time: on a thread of its own, the next batch is formatted while this
+    // one goes out to the file. The two batches' lines keep their memory throughout.
+    constexpr int32_t RowsPerBatch = 2048;  // about 600 KB of page
+    const int32_t batches = (table.Count() + RowsPerBatch - 1) / RowsPerBatch;
+    std::array<ReportLines, 2> batchLines;
+    PipelineSteps(
+        size_t(batches), SharesFor(size_t(table.Count()), FewestPatchesForThreads) > 1,
+        [&](size_t batch) {
+            const int32_t first = int32_t(batch) * RowsPerBatch;
+            for (int32_t row = first; row < std::min(first + RowsPerBatch, table.Count()); ++row)
+                AppendRow(batchLines[batch % 2], openings, table.Patch(row), separator);
+        },
+        [&](size_t batch) { lines.TakeFrom(batchLines[batch % 2]); });
     AppendHtmlFooter(lines);
     lines.Flush();
     if (!file.commit())

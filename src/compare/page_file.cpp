@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -86,10 +87,23 @@ bool PageFile::commit()
 {
     if (!temporary_.flush())
         return false;
+    const QByteArray page = QFile::encodeName(fileName_);
+    // The page being replaced stays open across the rename, so the rename does not wait while
+    // the file system lets go of it: for a large page whose writes are still on their way that
+    // takes 100 ms and more, with next to no work for the processor. It is let go on a thread.
+    const int replaced = ::open(page.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     // Renamed while still open, so that its lock keeps other compares off it to the end.
     // std::rename replaces an existing page in one step, which QFile::rename refuses to do.
-    committed_ = std::rename(QFile::encodeName(temporary_.fileName()).constData(),
-                             QFile::encodeName(fileName_).constData()) == 0;
+    committed_ = std::rename(QFile::encodeName(temporary_.fileName()).constData(), page.constData()) == 0;
     temporary_.close();
+    if (replaced >= 0)
+        LetGo(replaced);
     return committed_;
+}
+
+void PageFile::LetGo(int replaced)
+{
+    // One at a time: the next page, or the end of the program, waits for the last one.
+    static std::jthread lettingGo;
+    lettingGo = std::jthread([replaced] { ::close(replaced); });
 }

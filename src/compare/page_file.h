@@ -28,6 +28,7 @@ public:
 
 private:
     void RemoveStaleTemporaries() const;
+    static void LetGo(int replaced);  // closes the replaced page's descriptor off the caller's thread
 
     QString fileName_;
     QFile temporary_;

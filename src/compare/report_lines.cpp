@@ -29,31 +29,35 @@ void ReportLines::Add(std::initializer_list<std::string_view> pieces)
 
 char* ReportLines::Claim(size_t most)
 {
-    claimed_ = pending_.size();
-    pending_.resize(claimed_ + most);  // fills with zeros first, cheap beside the copies that follow
+    claimed_ = used_;
+    claimEnd_ = used_ + most;
+    if (claimEnd_ > pending_.size())
+        pending_.resize(std::max(claimEnd_, 2 * pending_.size()));
     return pending_.data() + claimed_;
 }
 
 void ReportLines::Commit(const char* end)
 {
-    if (end < pending_.data() + claimed_ || end > pending_.data() + pending_.size()) {
+    if (end < pending_.data() + claimed_ || end > pending_.data() + claimEnd_) {
         std::fputs("ReportLines: bytes written outside the room claimed for them\n", stderr);
         std::abort();
     }
-    pending_.resize(size_t(end - pending_.data()));
-    if (device_ && pending_.size() >= BlockSize)
+    used_ = size_t(end - pending_.data());
+    if (device_ && used_ >= BlockSize)
         Flush();
 }
 
-void ReportLines::Add(const ReportLines& other)
+void ReportLines::TakeFrom(ReportLines& other)
 {
     if (!device_) {
-        pending_ += other.pending_;
-        return;
+        char* out = Claim(other.used_);
+        Commit(std::copy_n(other.pending_.data(), other.used_, out));
+    } else {
+        Flush();
+        for (size_t at = 0; at < other.used_; at += BlockSize)
+            device_->write(other.pending_.data() + at, qint64(std::min(BlockSize, other.used_ - at)));
     }
-    Flush();
-    for (size_t at = 0; at < other.pending_.size(); at += BlockSize)
-        device_->write(other.pending_.data() + at, qint64(std::min(BlockSize, other.pending_.size() - at)));
+    other.used_ = 0;
 }
 
 void ReportLines::StreamTo(QIODevice& device)
@@ -66,6 +70,6 @@ void ReportLines::Flush()
 {
     if (!device_)
         return;
-    device_->write(pending_.data(), static_cast<qint64>(pending_.size()));
-    pending_.clear();
+    device_->write(pending_.data(), static_cast<qint64>(used_));
+    used_ = 0;
 }

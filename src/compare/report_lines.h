@@ -24,8 +24,9 @@ public:
     char* Claim(size_t most);
     void Commit(const char* end);
 
-    // Appends the lines another ReportLines gathered, which never streamed.
-    void Add(const ReportLines& other);
+    // Appends the lines another ReportLines gathered, which never streamed, and empties it; it
+    // keeps its memory for the lines it gathers next.
+    void TakeFrom(ReportLines& other);
 
     // Sends what has gathered to device, and every later line once a block is full.
     // The device records write failures itself (the page file refuses to commit after one).
@@ -33,7 +34,11 @@ public:
     void Flush();
 
 private:
+    // The bytes gathered are the first used_ of pending_; the rest is room, kept between blocks
+    // and grown only when a claim needs more, so no byte is written twice.
     std::string pending_;
-    size_t claimed_ = 0;  // where the room of the last Claim begins
+    size_t used_ = 0;
+    size_t claimed_ = 0;   // where the room of the last Claim begins
+    size_t claimEnd_ = 0;  // and where it ends
     QIODevice* device_ = nullptr;
 };

@@ -1,6 +1,7 @@
 // Numbers as text: reading a typed or file number, and the fixed-point texts of the page.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -14,6 +15,17 @@ float ReadNumberText(std::string_view text, char separator);
 // The stored float in fixed-point notation with the given number of decimals: rounded to
 // 10 significant digits, then half away from zero; never "-0"; no grouping, no exponent.
 std::string FormatFixed(float value, int decimals, std::string_view separator);
+
+// FormatFixed's text written at out, for the page's inner loop; returns its end. It takes at
+// most LongestFixedText bytes.
+char* PutFixed(char* out, float value, int decimals, std::string_view separator);
+
+// The most bytes FormatFixed gives: 39 whole digits (FLT_MAX), a sign, the separator and the
+// decimals.
+constexpr size_t LongestFixedText(int decimals, std::string_view separator)
+{
+    return 40 + (decimals > 0 ? separator.size() + size_t(decimals) : 0);
+}
 
 // The same text by those two roundings step by step, for any value; FormatFixed takes a
 // shortcut where it provably gives the same text.
