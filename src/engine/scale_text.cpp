@@ -46,9 +46,13 @@ EntryFields ReadEntry(std::string_view entry, char separator)
     return {name, ReadNumberText(L, separator), ReadNumberText(a, separator), ReadNumberText(b, separator)};
 }
 
-std::vector<EntryFields> ReadEntries(std::string_view text, char separator)
+// The entries of each piece of a text, waiting for their patches. A file's blocks reuse the
+// memory of the first block's entries.
+using PieceEntries = std::vector<std::vector<EntryFields>>;
+
+void ReadEntries(std::string_view text, char separator, std::vector<EntryFields>& entries)
 {
-    std::vector<EntryFields> entries;
+    entries.clear();
     ForEachLine(text, [&](std::string_view line) {
         const auto entry = TrimControl(line);
         // Two bytes or fewer hold no entry; this covers empty lines and a lone "//".
@@ -56,7 +60,6 @@ std::vector<EntryFields> ReadEntries(std::string_view text, char separator)
             return;
         entries.push_back(ReadEntry(entry, separator));
     });
-    return entries;
 }
 
 void Fill(FPatch& patch, const EntryFields& fields)
@@ -89,20 +92,22 @@ std::vector<std::string_view> CutAtLineEnds(std::string_view text, size_t count)
 
 }  // namespace
 
-void ParseScaleText(std::string_view bytes, PatchTable& table, char separator)
+namespace {
+
+void ParseText(std::string_view bytes, PatchTable& table, char separator, PieceEntries& entries)
 {
     // The pieces' entries are read on all cores; their patches are added here in file order,
     // then filled on all cores again.
     bytes = bytes.substr(0, bytes.find('\0'));
     const std::vector<std::string_view> pieces = CutAtLineEnds(bytes, SharesFor(bytes.size(), FewestBytesForThreads));
-    std::vector<std::vector<EntryFields>> entries(pieces.size());
+    entries.resize(std::max(entries.size(), pieces.size()));
     const auto forEachPiece = [&](const auto& action) {
         ForEachShare(pieces.size(), 2, [&](size_t begin, size_t end) {
             for (size_t k = begin; k < end; ++k)
                 action(k);
         });
     };
-    forEachPiece([&](size_t k) { entries[k] = ReadEntries(pieces[k], separator); });
+    forEachPiece([&](size_t k) { ReadEntries(pieces[k], separator, entries[k]); });
     std::vector<int32_t> firsts(pieces.size());
     for (size_t k = 0; k < pieces.size(); ++k) {
         firsts[k] = table.Count();
@@ -115,11 +120,20 @@ void ParseScaleText(std::string_view bytes, PatchTable& table, char separator)
     });
 }
 
+}  // namespace
+
+void ParseScaleText(std::string_view bytes, PatchTable& table, char separator)
+{
+    PieceEntries entries;
+    ParseText(bytes, table, separator, entries);
+}
+
 void ParseScaleBlocks(const ReadBlock& readBlock, PatchTable& table, char separator, size_t blockSize)
 {
     // Cutting the text just after a line end changes no entry: a CR LF cut in two only adds an
     // empty line, and empty lines hold no entry.
     std::string text;  // the line a block's end cut off, then the next block after it
+    PieceEntries entries;
     for (;;) {
         const size_t kept = text.size();
         text.resize(kept + blockSize);
@@ -134,8 +148,8 @@ void ParseScaleBlocks(const ReadBlock& readBlock, PatchTable& table, char separa
         if (lastLineEnd == std::string_view::npos)
             continue;  // a line longer than a block: gather more
         const size_t cut = kept + lastLineEnd + 1;
-        ParseScaleText(std::string_view(text).substr(0, cut), table, separator);
+        ParseText(std::string_view(text).substr(0, cut), table, separator, entries);
         text.erase(0, cut);
     }
-    ParseScaleText(text, table, separator);
+    ParseText(text, table, separator, entries);
 }
