@@ -1,9 +1,11 @@
 // The patch table: list operations, display colour and hex text.
 #include "Unitpatches.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
+#include "all_cores.h"
 #include "patch_store.h"
 
 ListIndexError::ListIndexError(int32_t index)
@@ -47,6 +49,20 @@ int32_t PatchTable::AddPatch()
     patch.Index = position;
     Patches.push_back(&patch);
     return position;
+}
+
+void PatchTable::AddPatches(int32_t count, const std::function<void(FPatch& patch, int32_t k)>& fill)
+{
+    const auto first = Count();
+    store_->TakeAsTheyAre(size_t(std::max(count, 0)), Patches);
+    ForEachShare(size_t(std::max(count, 0)), FewestPatchesForThreads, [&](size_t begin, size_t end) {
+        for (size_t k = begin; k < end; ++k) {
+            FPatch& patch = *Patches[size_t(first) + k];
+            PatchStore::Renew(patch);
+            patch.Index = first + int32_t(k);
+            fill(patch, int32_t(k));
+        }
+    });
 }
 
 FPatch& PatchTable::Patch(int32_t i)

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -70,6 +71,10 @@ public:
     // List operations.
     void Clear();
     int32_t AddPatch();
+    // Appends `count` patches and hands each, with the values of a new FPatch and its Index set,
+    // to fill(patch, k), k = 0 .. count-1; large counts are shared out over all cores, each
+    // patch set up and filled by one thread.
+    void AddPatches(int32_t count, const std::function<void(FPatch& patch, int32_t k)>& fill);
     FPatch& Patch(int32_t i);
     int32_t Count() const;
 

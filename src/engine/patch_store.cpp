@@ -12,8 +12,9 @@ namespace {
 constexpr size_t SmallestBlock = 16;
 constexpr size_t LargestBlock = 65536;
 
-// A used patch with the values of a new one; its name keeps its memory.
-void Renew(FPatch& patch)
+}  // namespace
+
+void PatchStore::Renew(FPatch& patch)
 {
     std::string name = std::move(patch.Name);
     name.clear();
@@ -21,9 +22,20 @@ void Renew(FPatch& patch)
     patch.Name = std::move(name);
 }
 
-}  // namespace
-
 FPatch& PatchStore::Take()
+{
+    FPatch& patch = TakeAsItIs();
+    Renew(patch);
+    return patch;
+}
+
+void PatchStore::TakeAsTheyAre(size_t count, std::vector<FPatch*>& list)
+{
+    for (size_t k = 0; k < count; ++k)
+        list.push_back(&TakeAsItIs());
+}
+
+FPatch& PatchStore::TakeAsItIs()
 {
     if (block_ < blocks_.size() && next_ == blocks_[block_].capacity()) {
         ++block_;
@@ -36,9 +48,7 @@ FPatch& PatchStore::Take()
         ++next_;
         return block.emplace_back();  // within the capacity, so no patch moves
     }
-    FPatch& patch = block[next_++];
-    Renew(patch);
-    return patch;
+    return block[next_++];
 }
 
 void PatchStore::GiveBackAll()

@@ -15,9 +15,15 @@ class PatchStore {
 public:
     // A patch with the values of a new FPatch, valid until GiveBackAll().
     FPatch& Take();
+    // `count` patches appended to list, as they are: one used before keeps its values until
+    // Renew gives it a new one's, which a caller can do for many patches on all cores at once.
+    void TakeAsTheyAre(size_t count, std::vector<FPatch*>& list);
+    // A used patch with the values of a new one; its name keeps its memory.
+    static void Renew(FPatch& patch);
     void GiveBackAll();
 
 private:
+    FPatch& TakeAsItIs();
     void AddBlock();
 
     std::vector<std::vector<FPatch, HugePageAllocator<FPatch>>> blocks_;  // each reserved once and never grown past it

@@ -96,27 +96,21 @@ namespace {
 
 void ParseText(std::string_view bytes, PatchTable& table, char separator, PieceEntries& entries)
 {
-    // The pieces' entries are read on all cores; their patches are added here in file order,
-    // then filled on all cores again.
+    // The pieces' entries are read on all cores, then added in file order as patches, which are
+    // set up and filled on all cores again.
     bytes = bytes.substr(0, bytes.find('\0'));
     const std::vector<std::string_view> pieces = CutAtLineEnds(bytes, SharesFor(bytes.size(), FewestBytesForThreads));
     entries.resize(std::max(entries.size(), pieces.size()));
-    const auto forEachPiece = [&](const auto& action) {
-        ForEachShare(pieces.size(), 2, [&](size_t begin, size_t end) {
-            for (size_t k = begin; k < end; ++k)
-                action(k);
-        });
-    };
-    forEachPiece([&](size_t k) { ReadEntries(pieces[k], separator, entries[k]); });
-    std::vector<int32_t> firsts(pieces.size());
-    for (size_t k = 0; k < pieces.size(); ++k) {
-        firsts[k] = table.Count();
-        for (size_t e = 0; e < entries[k].size(); ++e)
-            table.AddPatch();
-    }
-    forEachPiece([&](size_t k) {
-        for (size_t e = 0; e < entries[k].size(); ++e)
-            Fill(table.Patch(firsts[k] + int32_t(e)), entries[k][e]);
+    ForEachShare(pieces.size(), 2, [&](size_t begin, size_t end) {
+        for (size_t k = begin; k < end; ++k)
+            ReadEntries(pieces[k], separator, entries[k]);
+    });
+    std::vector<int32_t> ends;  // of each piece's entries, counted over all pieces
+    for (size_t k = 0; k < pieces.size(); ++k)
+        ends.push_back((ends.empty() ? 0 : ends.back()) + int32_t(entries[k].size()));
+    table.AddPatches(ends.back(), [&](FPatch& patch, int32_t e) {
+        const size_t piece = size_t(std::upper_bound(ends.begin(), ends.end(), e) - ends.begin());
+        Fill(patch, entries[piece][size_t(e - (piece == 0 ? 0 : ends[piece - 1]))]);
     });
 }
 
