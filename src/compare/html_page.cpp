@@ -10,7 +10,6 @@
 #include <string_view>
 #include <vector>
 
-#include "all_cores.h"
 #include "file_errors.h"
 #include "number_text.h"
 #include "page_file.h"
@@ -210,19 +209,10 @@ void WriteHtmlPage(const QString& fileName, const FPatch& sample, const FPatch* 
     lines.StreamTo(file.device());
     const std::string separator = PageDecimalPoint();
     const RowOpenings openings(sample.HexColor);
-    // A batch of rows at a time: on a thread of its own, the next batch is formatted while this
-    // one goes out to the file. The two batches' lines keep their memory throughout.
-    constexpr int32_t RowsPerBatch = 2048;  // about 600 KB of page
-    const int32_t batches = (table.Count() + RowsPerBatch - 1) / RowsPerBatch;
-    std::array<ReportLines, 2> batchLines;
-    PipelineSteps(
-        size_t(batches), SharesFor(size_t(table.Count()), FewestPatchesForThreads) > 1,
-        [&](size_t batch) {
-            const int32_t first = int32_t(batch) * RowsPerBatch;
-            for (int32_t row = first; row < std::min(first + RowsPerBatch, table.Count()); ++row)
-                AppendRow(batchLines[batch % 2], openings, table.Patch(row), separator);
-        },
-        [&](size_t batch) { lines.TakeFrom(batchLines[batch % 2]); });
+    // One thread: formatting rows on another while this one writes measured no faster for a
+    // million rows, since the formatted bytes then cross between the cores' caches.
+    for (int32_t row = 0; row < table.Count(); ++row)
+        AppendRow(lines, openings, table.Patch(row), separator);
     AppendHtmlFooter(lines);
     lines.Flush();
     if (!file.commit())

@@ -47,19 +47,6 @@ void ReportLines::Commit(const char* end)
         Flush();
 }
 
-void ReportLines::TakeFrom(ReportLines& other)
-{
-    if (!device_) {
-        char* out = Claim(other.used_);
-        Commit(std::copy_n(other.pending_.data(), other.used_, out));
-    } else {
-        Flush();
-        for (size_t at = 0; at < other.used_; at += BlockSize)
-            device_->write(other.pending_.data() + at, qint64(std::min(BlockSize, other.used_ - at)));
-    }
-    other.used_ = 0;
-}
-
 void ReportLines::StreamTo(QIODevice& device)
 {
     device_ = &device;

@@ -24,10 +24,6 @@ public:
     char* Claim(size_t most);
     void Commit(const char* end);
 
-    // Appends the lines another ReportLines gathered, which never streamed, and empties it; it
-    // keeps its memory for the lines it gathers next.
-    void TakeFrom(ReportLines& other);
-
     // Sends what has gathered to device, and every later line once a block is full.
     // The device records write failures itself (the page file refuses to commit after one).
     void StreamTo(QIODevice& device);

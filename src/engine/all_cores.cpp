@@ -1,12 +1,10 @@
 #include "all_cores.h"
 
 #include <algorithm>
-#include <atomic>
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
-#include <semaphore>
 #include <thread>
 #include <vector>
 
@@ -56,58 +54,4 @@ void ForEachShare(size_t count, size_t alone, const std::function<void(size_t be
     for (const std::exception_ptr& error : errors)
         if (error)
             std::rethrow_exception(error);
-}
-
-void PipelineSteps(size_t steps, bool threaded, const std::function<void(size_t step)>& produce,
-                   const std::function<void(size_t step)>& consume)
-{
-    if (!threaded) {
-        for (size_t k = 0; k < steps; ++k) {
-            produce(k);
-            consume(k);
-        }
-        return;
-    }
-    std::counting_semaphore<2> free(2);  // buffers ready to take a produced step
-    std::counting_semaphore<2> ready(0);  // steps produced and not yet consumed
-    std::atomic<bool> stopped = false;
-    std::atomic<size_t> failedStep = steps;  // the step produce threw at, if any
-    std::exception_ptr produceError;        // what it threw, read after the join
-    std::exception_ptr consumeError;
-    {
-        std::jthread producer([&] {
-            for (size_t k = 0; k < steps; ++k) {
-                free.acquire();
-                if (stopped)
-                    return;
-                try {
-                    produce(k);
-                } catch (...) {
-                    produceError = std::current_exception();
-                    failedStep = k;
-                    ready.release();
-                    return;
-                }
-                ready.release();
-            }
-        });
-        for (size_t k = 0; k < steps; ++k) {
-            ready.acquire();
-            if (k == failedStep)
-                break;
-            try {
-                consume(k);
-            } catch (...) {
-                consumeError = std::current_exception();
-                stopped = true;
-                free.release();  // wakes the producer if it waits, so that it sees the stop
-                break;
-            }
-            free.release();
-        }
-    }  // the producer joins here
-    if (consumeError)
-        std::rethrow_exception(consumeError);
-    if (produceError)
-        std::rethrow_exception(produceError);
 }

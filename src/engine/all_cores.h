@@ -22,11 +22,3 @@ constexpr size_t FewestPatchesForThreads = 4000;
 // exception in a share is rethrown here once all have ended: the earliest share's, when several
 // throw.
 void ForEachShare(size_t count, size_t alone, const std::function<void(size_t begin, size_t end)>& work);
-
-// Calls produce(k) and then consume(k) for each step k of [0, steps), in order: with `threaded`,
-// produce on a thread of its own running at most one step ahead of consume on the calling thread,
-// so that two buffers, k % 2, carry the steps' work between them; else both on the calling
-// thread. An exception from either ends the steps; the earliest step's is rethrown here once
-// both sides have stopped, and no step after it is consumed.
-void PipelineSteps(size_t steps, bool threaded, const std::function<void(size_t step)>& produce,
-                   const std::function<void(size_t step)>& consume);

@@ -90,66 +90,6 @@ TEST(AddPatches, ReusedPatchesStartFreshWithTheirPositions)
     }
 }
 
-// Produce runs ahead of consume, on its own thread or not, yet each step is consumed once, in
-// order, after its own produce.
-TEST(PipelineSteps, ConsumesEachStepAfterItsProduceInOrder)
-{
-    for (const bool threaded : {false, true}) {
-        SCOPED_TRACE(threaded ? "threaded" : "one thread");
-        constexpr size_t steps = 200;
-        std::vector<std::atomic<bool>> produced(steps);
-        std::vector<size_t> consumed;
-        PipelineSteps(
-            steps, threaded, [&](size_t k) { produced[k] = true; },
-            [&](size_t k) {
-                EXPECT_TRUE(produced[k]);
-                consumed.push_back(k);
-            });
-        ASSERT_EQ(consumed.size(), steps);
-        for (size_t k = 0; k < steps; ++k)
-            EXPECT_EQ(consumed[k], k);
-    }
-}
-
-// A failing step ends the steps: what came before it is consumed, nothing after it, and its
-// error reaches the caller.
-TEST(PipelineSteps, AFailingStepEndsTheSteps)
-{
-    struct Case {
-        const char* name;
-        size_t failingProduce;
-        size_t failingConsume;
-        size_t consumedBefore;
-    };
-    constexpr size_t none = 1000;
-    for (const Case& c : {Case{"produce fails", 5, none, 5}, Case{"consume fails", none, 3, 3},
-                          Case{"consume fails before produce does", 4, 2, 2}}) {
-        for (const bool threaded : {false, true}) {
-            SCOPED_TRACE(std::string(c.name) + (threaded ? ", threaded" : ", one thread"));
-            size_t consumed = 0;
-            try {
-                PipelineSteps(
-                    50, threaded,
-                    [&](size_t k) {
-                        if (k == c.failingProduce)
-                            throw std::runtime_error("produce " + std::to_string(k));
-                    },
-                    [&](size_t k) {
-                        if (k == c.failingConsume)
-                            throw std::runtime_error("consume " + std::to_string(k));
-                        ++consumed;
-                    });
-                ADD_FAILURE() << "no error";
-            } catch (const std::runtime_error& error) {
-                const bool consumeFirst = c.failingConsume < c.failingProduce;
-                EXPECT_EQ(error.what(), std::string(consumeFirst ? "consume " : "produce ") +
-                                            std::to_string(std::min(c.failingConsume, c.failingProduce)));
-            }
-            EXPECT_EQ(consumed, c.consumedBefore);
-        }
-    }
-}
-
 // What the table holds after a compare's engine steps, and the error that stopped them.
 struct Outcome {
     std::vector<FPatch> patches;
