@@ -57,29 +57,49 @@ void ScaleSizes(benchmark::internal::Benchmark* benchmark)
     benchmark->RangeMultiplier(10)->Range(10'000, 1'000'000)->Unit(benchmark::kMillisecond)->UseRealTime();
 }
 
-// The second argument 1 pins the compare to one thread, 0 lets it use every core.
-void BM_CompareCommand(benchmark::State& state)
+void PinThreads(bool oneCore)
 {
-    const int references = static_cast<int>(state.range(0));
-    if (state.range(1) == 1)
+    if (oneCore)
         setenv("COLOUR_THREADS", "1", 1);
     else
         unsetenv("COLOUR_THREADS");
+}
+
+CompareRequest RequestFor(int references)
+{
     GeneratedScaleFile(references);
     QDir::setCurrent(WorkingFolder().path());
+    return {QStringLiteral("Data/") + ScaleName(references), 82, 11, 41, QStringLiteral("Sample.html"),
+            FramedReferenceCount};
+}
 
+// Runs the compare once per iteration; false, with the benchmark skipped, when it fails.
+bool Run(benchmark::State& state, const CompareRequest& request, PatchTable& scale, PatchTable& sample)
+{
+    try {
+        benchmark::DoNotOptimize(Compare(request, scale, sample));
+        return true;
+    } catch (const std::exception& error) {
+        state.SkipWithError(error.what());
+        return false;
+    }
+}
+
+// A compare in the window after its first: the window keeps its table from compare to compare,
+// so this one does too, and an untimed compare comes first. The second argument 1 pins the
+// compare to one thread, 0 lets it use every core.
+void BM_CompareCommand(benchmark::State& state)
+{
+    const int references = static_cast<int>(state.range(0));
+    PinThreads(state.range(1) == 1);
+    const CompareRequest request = RequestFor(references);
     PatchTable scale;
     PatchTable sample;
-    const CompareRequest request{QStringLiteral("Data/") + ScaleName(references), 82, 11, 41,
-                                 QStringLiteral("Sample.html"), FramedReferenceCount};
-    for (auto _ : state) {
-        try {
-            benchmark::DoNotOptimize(Compare(request, scale, sample));
-        } catch (const std::exception& error) {
-            state.SkipWithError(error.what());
+    if (!Run(state, request, scale, sample))
+        return;
+    for (auto _ : state)
+        if (!Run(state, request, scale, sample))
             break;
-        }
-    }
     state.counters["references"] = scale.Count();
     ReportPeakMemory(state);
 }
@@ -88,6 +108,27 @@ BENCHMARK(BM_CompareCommand)
     ->ArgNames({"references", "one_core"})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// The first compare after the program starts, on every core: its table is new, so the memory of
+// every patch and name is fresh from the system.
+void BM_FirstCompare(benchmark::State& state)
+{
+    PinThreads(false);
+    const CompareRequest request = RequestFor(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto scale = std::make_unique<PatchTable>();
+        PatchTable sample;
+        state.ResumeTiming();
+        if (!Run(state, request, *scale, sample))
+            break;
+        state.PauseTiming();
+        scale.reset();
+        state.ResumeTiming();
+    }
+    ReportPeakMemory(state);
+}
+BENCHMARK(BM_FirstCompare)->Apply(ScaleSizes);
 
 // The quality-control batch: a day's 1,000 measured samples against a fan deck of 10,000
 // references, ten million differences, each sample's closest two found; no page.
