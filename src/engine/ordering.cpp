@@ -3,16 +3,12 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cctype>
 #include <cmath>
 #include <compare>
 #include <limits>
-#include <thread>
 #include <utility>
-#include <vector>
 
-#include "all_cores.h"
 #include "huge_page_allocator.h"
 
 int32_t CompareMode = SortByDeltaE;
@@ -103,71 +99,43 @@ void ExchangeInBlocks(Item* items, int32_t& i, int32_t& j, const Below& below, c
     }
 }
 
-// One partition step of Hoare's quicksort with the middle entry as pivot: afterwards every entry
-// of [lo, j] is not above the pivot and every entry of [i, hi] not below it, and the two ranges
-// are sorted apart. compare(x, y) answers like ComparePatches for the entries x and y. The pivot
-// entry may be exchanged on the way, but its value stays the same, so a copy of it serves.
+// Hoare's quicksort with the middle entry as pivot, in exactly these steps: with a comparison
+// that is not transitive (near-equal DeltaE values), the steps decide where ties end up.
+// compare(x, y) answers like ComparePatches for the entries x and y. The pivot entry may be
+// exchanged on the way, but its value stays the same, so a copy of it serves as the pivot.
 template <typename Item, typename Compare>
-void Partition(Item* items, int32_t lo, int32_t hi, const Compare& compare, int32_t& i, int32_t& j)
+void QuickSort(Item* items, int32_t lo, int32_t hi, const Compare& compare)
 {
-    const Item pivot = items[lo + (hi - lo) / 2];  // (lo + hi) / 2 rounded down, without overflow
-    const auto below = [&](const Item& x) { return compare(x, pivot) < 0; };
-    const auto above = [&](const Item& x) { return compare(x, pivot) > 0; };
-    i = lo;
-    j = hi;
-    ExchangeInBlocks(items, i, j, below, above);
-    while (i <= j) {
-        while (below(items[i]))
-            ++i;
-        while (above(items[j]))
-            --j;
-        if (i <= j) {
-            std::swap(items[i], items[j]);
-            ++i;
-            --j;
-        }
-    }
-}
-
-// The quicksort in exactly these steps: with a comparison that is not transitive (near-equal
-// DeltaE values), the steps decide where ties end up. The part left of each partition is
-// sorted first, by recursion; the right part by the loop. With handOffs above 0, the first
-// handOffs left parts of a large range are sorted on threads of their own instead, each with
-// one hand-off fewer: the ranges are apart, so each entry sees the same steps in any order.
-template <typename Item, typename Compare>
-void QuickSort(Item* items, int32_t lo, int32_t hi, const Compare& compare, int handOffs = 0)
-{
-    constexpr int32_t FewestForHandOff = 65536;  // below this a thread costs more than it saves
-    std::vector<std::jthread> handedOff;         // joined on return
     int32_t i;
     do {
-        int32_t j;
-        Partition(items, lo, hi, compare, i, j);
-        if (lo < j) {
-            if (handOffs > 0 && j - lo >= FewestForHandOff)
-                handedOff.emplace_back([=, &compare] { QuickSort(items, lo, j, compare, handOffs - 1); });
-            else
-                QuickSort(items, lo, j, compare);
+        const Item pivot = items[lo + (hi - lo) / 2];  // (lo + hi) / 2 rounded down, without overflow
+        const auto below = [&](const Item& x) { return compare(x, pivot) < 0; };
+        const auto above = [&](const Item& x) { return compare(x, pivot) > 0; };
+        i = lo;
+        int32_t j = hi;
+        ExchangeInBlocks(items, i, j, below, above);
+        while (i <= j) {
+            while (below(items[i]))
+                ++i;
+            while (above(items[j]))
+                --j;
+            if (i <= j) {
+                std::swap(items[i], items[j]);
+                ++i;
+                --j;
+            }
         }
-        handOffs = std::max(handOffs - 1, 0);
+        if (lo < j)
+            QuickSort(items, lo, j, compare);
         lo = i;
     } while (i < hi);
 }
 
 template <typename Item, typename Allocator, typename Compare>
-void QuickSort(std::vector<Item, Allocator>& items, const Compare& compare, int handOffs = 0)
+void QuickSort(std::vector<Item, Allocator>& items, const Compare& compare)
 {
     if (items.size() >= 2)  // the steps need an entry to compare
-        QuickSort(items.data(), 0, int32_t(items.size()) - 1, compare, handOffs);
-}
-
-// Hand-offs for a sort of `count` items: on more than one core, enough parts to keep each core
-// busy while the parts' sizes vary, about four per core.
-int HandOffsFor(size_t count)
-{
-    constexpr size_t FewestForThreads = 131072;
-    const size_t shares = SharesFor(count, FewestForThreads);
-    return shares > 1 ? std::bit_width(4 * shares - 1) : 0;
+        QuickSort(items.data(), 0, int32_t(items.size()) - 1, compare);
 }
 
 // A patch's sort key copied beside what stands for the patch, so that the comparisons read one
@@ -183,9 +151,7 @@ struct Keyed {
 template <auto compareKeys, typename Key, typename Item>
 void QuickSortKeyed(HugePageVector<Keyed<Key, Item>>& keyed)
 {
-    QuickSort(
-        keyed, [](const Keyed<Key, Item>& x, const Keyed<Key, Item>& y) { return compareKeys(x.key, y.key); },
-        HandOffsFor(keyed.size()));
+    QuickSort(keyed, [](const Keyed<Key, Item>& x, const Keyed<Key, Item>& y) { return compareKeys(x.key, y.key); });
 }
 
 // Sorts the list itself by keyOf(patch).
