@@ -3,7 +3,10 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <cmath>
+#include <exception>
+#include <thread>
 
+#include "all_cores.h"
 #include "html_page.h"
 #include "scale_file.h"
 
@@ -15,6 +18,50 @@ FPatch& NewSample(PatchTable& sampleTable)
     sampleTable.AddPatch();
     sampleTable.SetWorkingSpace(WorkingSpaceSRGB);
     return sampleTable.Patch(0);
+}
+
+// The scale back in file order and the `closest` references of the lowest ranks.
+std::vector<ClosestReference> ClosestByRank(PatchTable& scale, int32_t closest)
+{
+    scale.Sort(SortByIndex);
+    std::vector<ClosestReference> found;
+    for (const FPatch* p : FirstRanked(scale, closest))
+        found.push_back({p->Name, p->L, p->a, p->b, p->DeltaE, p->Rank});
+    return found;
+}
+
+// The page written while the ranks are found on a thread of their own, when the ranks change
+// nothing the page shows: on more than one core, with the references the page frames decided by
+// their differences alone, and ranks that leave the list as it is. False, with nothing done,
+// otherwise. The ranks' sort takes a million references about 75 ms, the page 140.
+bool WritePageWhileRanking(PatchTable& scale, const FPatch& sample, const QString& pagePath)
+{
+    if (SharesFor(size_t(scale.Count()), FewestPatchesForThreads) < 2 || !scale.RanksInPlace())
+        return false;
+    const std::vector<const FPatch*> framed = ClearlyFirst(scale, FramedReferenceCount);
+    if (framed.empty())
+        return false;
+    std::exception_ptr rankError;
+    std::exception_ptr pageError;
+    {
+        const std::jthread ranking([&] {
+            try {
+                scale.AssignRanks();
+            } catch (...) {
+                rankError = std::current_exception();
+            }
+        });
+        try {
+            WriteHtmlPage(pagePath, sample, &sample, scale, framed);
+        } catch (...) {
+            pageError = std::current_exception();
+        }
+    }  // the ranks are all found here
+    // The ranks' error first, as when the ranks come before the page.
+    for (const std::exception_ptr& error : {rankError, pageError})
+        if (error)
+            std::rethrow_exception(error);
+    return true;
 }
 
 }  // namespace
@@ -61,22 +108,19 @@ int64_t WholeNumber(double value)
 std::vector<ClosestReference> RankReferences(PatchTable& scale, const FPatch& sample, int32_t closest)
 {
     scale.ComputeDeltaE(sample.L, sample.a, sample.b);
-    scale.Sort(SortByIndex);
-    // Ranks are distinct and run from 0, so the closest sit at their rank's place.
-    std::vector<ClosestReference> found(size_t(std::clamp(closest, 0, scale.Count())));
-    for (int32_t i = 0; i < scale.Count(); ++i) {
-        const FPatch& p = scale.Patch(i);
-        if (size_t(p.Rank) < found.size())
-            found[size_t(p.Rank)] = {p.Name, p.L, p.a, p.b, p.DeltaE, p.Rank};
-    }
-    return found;
+    return ClosestByRank(scale, closest);
 }
 
 CompareResult CompareWithScale(PatchTable& scale, const FPatch& sample, const QString& pagePath, int32_t closest)
 {
-    CompareResult result{scale.Count(), RankReferences(scale, sample, closest), QString()};
+    scale.ComputeDifferences(sample.L, sample.a, sample.b);
+    const bool pageWritten = !pagePath.isEmpty() && WritePageWhileRanking(scale, sample, pagePath);
+    if (!pageWritten)
+        scale.AssignRanks();
+    CompareResult result{scale.Count(), ClosestByRank(scale, closest), QString()};
     if (!pagePath.isEmpty()) {
-        WriteHtmlPage(pagePath, sample, &sample, scale);
+        if (!pageWritten)
+            WriteHtmlPage(pagePath, sample, &sample, scale);
         result.PagePath = QFileInfo(pagePath).absoluteFilePath();
     }
     return result;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -160,9 +161,13 @@ private:
     std::array<std::string, 3> openings_;
 };
 
+// The rank a row's frame follows.
+using RankOf = std::function<int32_t(const FPatch&)>;
+
 // The row block's eight lines, written straight into the page's pending bytes: a million rows
 // make this the page's inner loop. The fixed pieces hold the line ends between the lines.
-void AppendRow(ReportLines& lines, const RowOpenings& openings, const FPatch& p, std::string_view separator)
+void AppendRow(ReportLines& lines, const RowOpenings& openings, const FPatch& p, int32_t rank,
+               std::string_view separator)
 {
     constexpr std::string_view clipping = "&nbsp;&nbsp;Clipping!";
     constexpr std::string_view afterColour = ">\r\n<span class=white>";
@@ -170,7 +175,7 @@ void AppendRow(ReportLines& lines, const RowOpenings& openings, const FPatch& p,
     constexpr std::string_view afterBlack = "</span>&nbsp;&nbsp;<br>\r\n<th>";
     constexpr std::string_view afterName = "<br>dE&nbsp;=&nbsp;";
     constexpr std::string_view rowEnd = "</th>\r\n</tr>\r\n";
-    const std::string_view opening = openings.For(p.Rank);
+    const std::string_view opening = openings.For(rank);
     const size_t longestReference = LongestLabText(separator) + clipping.size();
 
     char* out = lines.Claim(opening.size() + p.HexColor.size() + afterColour.size() + longestReference +
@@ -195,9 +200,8 @@ void AppendRow(ReportLines& lines, const RowOpenings& openings, const FPatch& p,
     lines.Commit(out);
 }
 
-}  // namespace
-
-void WriteHtmlPage(const QString& fileName, const FPatch& sample, const FPatch* headerSample, PatchTable& table)
+void WritePage(const QString& fileName, const FPatch& sample, const FPatch* headerSample, PatchTable& table,
+               const RankOf& rankOf)
 {
     // The header holds html.inc, so an unreadable fragment stops us before the page file exists.
     ReportLines lines;
@@ -211,12 +215,31 @@ void WriteHtmlPage(const QString& fileName, const FPatch& sample, const FPatch* 
     const RowOpenings openings(sample.HexColor);
     // One thread: formatting rows on another while this one writes measured no faster for a
     // million rows, since the formatted bytes then cross between the cores' caches.
-    for (int32_t row = 0; row < table.Count(); ++row)
-        AppendRow(lines, openings, table.Patch(row), separator);
+    for (int32_t row = 0; row < table.Count(); ++row) {
+        const FPatch& p = table.Patch(row);
+        AppendRow(lines, openings, p, rankOf(p), separator);
+    }
     AppendHtmlFooter(lines);
     lines.Flush();
     if (!file.commit())
         throw CannotCreateFile(fileName);
+}
+
+
+}  // namespace
+
+void WriteHtmlPage(const QString& fileName, const FPatch& sample, const FPatch* headerSample, PatchTable& table)
+{
+    WritePage(fileName, sample, headerSample, table, [](const FPatch& p) { return p.Rank; });
+}
+
+void WriteHtmlPage(const QString& fileName, const FPatch& sample, const FPatch* headerSample, PatchTable& table,
+                   const std::vector<const FPatch*>& framed)
+{
+    WritePage(fileName, sample, headerSample, table, [&](const FPatch& p) {
+        const auto at = std::find(framed.begin(), framed.end(), &p);
+        return at == framed.end() ? -1 : int32_t(at - framed.begin());
+    });
 }
 
 void AppendHtmlHeader(ReportLines& lines, const FPatch* headerSample)

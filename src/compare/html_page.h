@@ -3,15 +3,22 @@
 #pragma once
 
 #include <QString>
+#include <vector>
 
 #include "Unitpatches.h"
 #include "report_lines.h"
 
 // Writes the page for a compared table, in the table's order. The rows show `sample`'s colour;
-// the header shows headerSample's L*a*b*, or none when it is null. Raises FileError when
-// html.inc cannot be read ("Cannot open file html.inc") or the page cannot be written ("Cannot
-// create file <fileName>"); an earlier page then stays as it was.
+// the header shows headerSample's L*a*b*, or none when it is null. Rows of rank 0 are framed
+// thick, rows of rank 1 thin. Raises FileError when html.inc cannot be read ("Cannot open file
+// html.inc") or the page cannot be written ("Cannot create file <fileName>"); an earlier page
+// then stays as it was.
 void WriteHtmlPage(const QString& fileName, const FPatch& sample, const FPatch* headerSample, PatchTable& table);
+
+// The same page with the rows of the `framed` patches framed, thick the first, thin the second,
+// where the ranks would put them: it reads no rank, so the ranks may be found while it is written.
+void WriteHtmlPage(const QString& fileName, const FPatch& sample, const FPatch* headerSample, PatchTable& table,
+                   const std::vector<const FPatch*>& framed);
 
 // The three parts of the page; the header takes in html.inc.
 void AppendHtmlHeader(ReportLines& lines, const FPatch* headerSample);

@@ -105,8 +105,12 @@ public:
 
     // Difference, ranks and ordering.
     static float DeltaE2000(float L1, float a1, float b1, float L2, float a2, float b2);
-    void ComputeDeltaE(float L, float a, float b);
+    void ComputeDeltaE(float L, float a, float b);  // ComputeDifferences, then AssignRanks
+    void ComputeDifferences(float L, float a, float b);
     void AssignRanks();
+    // Whether AssignRanks writes Rank alone and leaves the list as it is: for a table in file
+    // order last sorted by file position, as a loaded scale is.
+    bool RanksInPlace() const;
     void Sort(int32_t mode);
 
     // Fields, in the order of the record.
@@ -133,6 +137,14 @@ extern int32_t CompareMode;
 
 // Negative when the patch at position i goes first, 0 when the two count as equal.
 int32_t ComparePatches(const PatchList& list, int32_t i, int32_t j);
+
+// The patches at ranks 0 .. count-1 in rank order, or all when the table holds fewer.
+std::vector<const FPatch*> FirstRanked(const PatchTable& table, int32_t count);
+
+// The patches AssignRanks will put at ranks 0 .. count-1, in that order, when the differences
+// alone decide them whatever the sort's steps; empty when they do not, or when a difference is
+// not finite.
+std::vector<const FPatch*> ClearlyFirst(const PatchTable& table, int32_t count);
 
 // Case-insensitive comparison of two names for sort code 1: negative, 0 or positive.
 // The default works on bytes; the window installs one that follows the user's locale.

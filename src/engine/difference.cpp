@@ -120,6 +120,12 @@ float PatchTable::DeltaE2000(float L1, float a1, float b1, float L2, float a2, f
 
 void PatchTable::ComputeDeltaE(float L, float a, float b)
 {
+    ComputeDifferences(L, a, b);
+    AssignRanks();
+}
+
+void PatchTable::ComputeDifferences(float L, float a, float b)
+{
     const auto differences = [&](size_t begin, size_t end) {
         for (size_t k = begin; k < end; ++k) {
             FPatch& patch = *Patches[k];
@@ -130,5 +136,4 @@ void PatchTable::ComputeDeltaE(float L, float a, float b)
         ForEachShare(Patches.size(), FewestPatchesForThreads, differences);
     else
         differences(0, Patches.size());  // stops at the first absurd patch, the later ones keep their DeltaE
-    AssignRanks();
 }

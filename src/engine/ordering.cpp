@@ -276,7 +276,7 @@ void PatchTable::Sort(int32_t mode)
 void PatchTable::AssignRanks()
 {
     const int32_t previousMode = SortMode;
-    if (previousMode == SortByIndex && InFileOrder(Patches)) {
+    if (RanksInPlace()) {
         // Sorting back by distinct positions would restore this very order: leave the list as
         // it is and the modes as that sort would.
         RankInPlace(Patches);
@@ -287,4 +287,45 @@ void PatchTable::AssignRanks()
     for (int32_t i = 0; i < Count(); ++i)
         Patch(i).Rank = i;
     Sort(previousMode);
+}
+
+bool PatchTable::RanksInPlace() const
+{
+    return SortMode == SortByIndex && InFileOrder(Patches);
+}
+
+std::vector<const FPatch*> FirstRanked(const PatchTable& table, int32_t count)
+{
+    std::vector<const FPatch*> first(size_t(std::clamp(count, 0, table.Count())));
+    for (const FPatch* patch : table.Patches)
+        if (size_t(patch->Rank) < first.size())
+            first[size_t(patch->Rank)] = patch;
+    return first;
+}
+
+std::vector<const FPatch*> ClearlyFirst(const PatchTable& table, int32_t count)
+{
+    // For x to end before y, some partition of the sort must leave x left of its pivot p and y
+    // right of it, so x is not above p nor y below it: 100x − 100p < 1 and 100p − 100y < 1,
+    // hence 100x − 100y < 2. A patch that lies 3 hundredths (2 and a margin for the rounding
+    // of the differences) below every later one is therefore placed before all of them.
+    constexpr double ClearGap = 3.0;
+    const size_t wanted = size_t(std::max(count, 0)) + 1;
+    std::vector<const FPatch*> smallest;  // the `wanted` smallest differences, ascending
+    for (const FPatch* patch : table.Patches) {
+        if (!std::isfinite(patch->DeltaE))
+            return {};
+        if (smallest.size() == wanted && patch->DeltaE >= smallest.back()->DeltaE)
+            continue;
+        const auto at = std::upper_bound(smallest.begin(), smallest.end(), patch->DeltaE,
+                                         [](float value, const FPatch* other) { return value < other->DeltaE; });
+        smallest.insert(at, patch);
+        if (smallest.size() > wanted)
+            smallest.pop_back();
+    }
+    for (size_t k = 0; k + 1 < smallest.size(); ++k)
+        if (!(100.0 * smallest[k + 1]->DeltaE - 100.0 * smallest[k]->DeltaE >= ClearGap))
+            return {};
+    smallest.resize(std::min(smallest.size(), wanted - 1));
+    return smallest;
 }

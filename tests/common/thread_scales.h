@@ -48,6 +48,10 @@ inline std::vector<ThreadScale> ThreadScales()
         {"one entry", "Only\t50\t0\t0"},
         {"crowded ties", ScaleOf(5000, plain)},
         {"more rows than a batch of the page", ScaleOf(40000, plain)},
+        // The page is then written while the ranks are found.
+        {"closest two clear of the crowd",
+         ScaleOf(40000, at({{30000, "Second\t82\t11\t43"}, {20, "Closest\t82\t11\t41.5"}}))},
+        {"closest two within a hair", ScaleOf(3000, at({{2000, "Twin\t82\t11\t41.01"}, {1000, "Twin\t82\t11\t41"}}))},
         {"odd lines", ScaleOf(3000, at({{7, "x"}, {8, "\tNoName\t1\t2"}, {9, "A\t1"}, {10, "B\t1\t2\t3\t4"},
                                         {11, "  // indented comment"}, {12, "C 1 2 3"}}))},
         {"two absurd conversions", ScaleOf(3000, at({{1200, "Huge\t1e30\t0\t0"}, {2400, "Huger\t1e35\t0\t0"}}))},

@@ -180,6 +180,62 @@ TEST_F(OrderTest, NearEqualValuesTakeTheQuicksortsOrder)
     }
 }
 
+// The closest patches are decided without the sort only when each lies 3 hundredths or more
+// below every later one; positions in file order, or none.
+TEST_F(OrderTest, ClearlyFirstOnlyWhereTheDifferencesDecide)
+{
+    constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct {
+        const char* name;
+        std::vector<float> deltaEs;
+        std::vector<int32_t> first;
+    } cases[] = {
+        {"empty", {}, {}},
+        {"one", {4}, {0}},
+        {"two in reverse", {2, 1}, {1, 0}},
+        {"clear of the rest", {5, 1, 9, 3, 3.5f}, {1, 3}},
+        {"second tied with the third", {5, 1, 9, 3, 3}, {}},
+        {"closest two too near", {1.0f, 1.02f, 5}, {}},
+        {"second too near the third", {1, 1.5f, 1.52f}, {}},
+        {"exactly tied", {1, 1, 5}, {}},
+        {"a difference not a number", {1, 2, nan}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        table.Clear();
+        AddWithDeltaEs(c.deltaEs);
+        std::vector<int32_t> first;
+        for (const FPatch* patch : ClearlyFirst(table, 2))
+            first.push_back(patch->Index);
+        EXPECT_EQ(first, c.first);
+    }
+}
+
+// Whatever the crowd behind them, patches ClearlyFirst names are those the sort ranks first.
+TEST_F(OrderTest, ClearlyFirstIsWhatTheRanksGive)
+{
+    uint32_t state = 11;
+    const auto next = [&] {
+        state = state * 1664525u + 1013904223u;
+        return state >> 8;
+    };
+    int decided = 0;
+    for (int trial = 0; trial < 2000; ++trial) {
+        table.Clear();
+        // Steps of 0.004 from 1: chains of near-equal values, and gaps on both sides of 0.03.
+        const int count = 2 + int(next() % 40);
+        for (int k = 0; k < count; ++k)
+            table.Patch(table.AddPatch()).DeltaE = 1.0f + float(next() % 200) * 0.004f;
+        const std::vector<const FPatch*> clear = ClearlyFirst(table, 2);
+        table.AssignRanks();
+        if (clear.empty())
+            continue;
+        ++decided;
+        ASSERT_EQ(clear, FirstRanked(table, 2)) << "trial " << trial;
+    }
+    EXPECT_GT(decided, 100);  // the crowd left enough tables decided to mean something
+}
+
 // The quicksort's steps as written, each comparison asked of ComparePatches: the model the
 // table's own sort must match exchange for exchange.
 void ModelQuickSort(PatchList& list, int32_t lo, int32_t hi)
