@@ -7,10 +7,7 @@
 #include <QProcess>
 #include <QUrl>
 #include <algorithm>
-#include <charconv>
-#include <cmath>
 #include <cstdio>
-#include <limits>
 #include <optional>
 #include <stdexcept>
 
@@ -83,18 +80,7 @@ struct Command {
 std::optional<float> NumberArgument(const QString& text)
 {
     const QByteArray bytes = text.toUtf8();
-    std::string_view number(bytes.constData(), size_t(bytes.size()));
-    // from_chars takes a "-" but no "+".
-    if (number.starts_with('+')) {
-        number.remove_prefix(1);
-        if (number.starts_with('-'))
-            return std::nullopt;
-    }
-    double value = 0;
-    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
-    if (error != std::errc() || end != number.data() + number.size() || !(std::fabs(value) <= std::numeric_limits<float>::max()))
-        return std::nullopt;
-    return ReadNumberText(std::string_view(bytes.constData(), size_t(bytes.size())), '.');
+    return ReadPlainNumberText(std::string_view(bytes.constData(), size_t(bytes.size())));
 }
 
 std::array<float, 3> ThreeNumbers(const QString& option, const QString& text)

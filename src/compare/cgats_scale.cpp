@@ -7,9 +7,6 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <cfloat>
-#include <charconv>
-#include <cmath>
 #include <limits>
 #include <memory>
 #include <string>
@@ -201,14 +198,10 @@ const char* Cell(cmsHANDLE it8, int row, int column, const char* field)
 float Number(const char* text, int row, const char* field)
 {
     std::string digits = text;
-    if (digits.starts_with('+') && !digits.starts_with("+-"))
-        digits.erase(0, 1);
     std::replace(digits.begin(), digits.end(), ',', '.');
-    double value = 0;
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    if (digits.empty() || error != std::errc() || end != digits.data() + digits.size() || !(std::fabs(value) <= FLT_MAX))
-        throw CgatsError(std::string(field) + " of data row " + std::to_string(row + 1) + " is not a number");
-    return ReadNumberText(text, '.');
+    if (const std::optional<float> value = ReadPlainNumberText(digits))
+        return *value;
+    throw CgatsError(std::string(field) + " of data row " + std::to_string(row + 1) + " is not a number");
 }
 
 std::vector<Row> ReadRows(cmsHANDLE it8)

@@ -4,23 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "utf8_text.h"
+
 namespace {
 
 constexpr char16_t EscapeBase = 0xDC00;
-
-// The length of the UTF-8 character that the lead byte announces; 0 for a byte that leads none.
-qsizetype Utf8Length(unsigned char lead)
-{
-    if (lead < 0x80)
-        return 1;
-    if ((lead & 0xE0) == 0xC0)
-        return 2;
-    if ((lead & 0xF0) == 0xE0)
-        return 3;
-    if ((lead & 0xF8) == 0xF0)
-        return 4;
-    return 0;
-}
 
 bool IsEscapedByte(QChar c)
 {
@@ -31,18 +19,14 @@ bool IsEscapedByte(QChar c)
 
 QString FileNameText(const QByteArray& bytes)
 {
+    const std::string_view view(bytes.constData(), size_t(bytes.size()));
     QString text;
-    for (qsizetype i = 0; i < bytes.size();) {
-        const qsizetype length = Utf8Length(static_cast<unsigned char>(bytes[i]));
-        // A character is valid UTF-8 when Qt's decoder gives it back byte for byte: that rules
-        // out cut sequences, overlong forms and encoded surrogates.
-        const QByteArray character = bytes.mid(i, length);
-        const QString decoded = QString::fromUtf8(character);
-        if (length > 0 && character.size() == length && decoded.toUtf8() == character) {
-            text += decoded;
+    for (size_t i = 0; i < view.size();) {
+        if (const size_t length = Utf8SequenceLength(view, i)) {
+            text += QString::fromUtf8(view.data() + i, qsizetype(length));
             i += length;
         } else {
-            text += QChar(char16_t(EscapeBase + static_cast<unsigned char>(bytes[i])));
+            text += QChar(char16_t(EscapeBase + static_cast<unsigned char>(view[i])));
             ++i;
         }
     }

@@ -54,8 +54,9 @@ int32_t PatchTable::AddPatch()
 void PatchTable::AddPatches(int32_t count, const std::function<void(FPatch& patch, int32_t k)>& fill)
 {
     const auto first = Count();
-    store_->TakeAsTheyAre(size_t(std::max(count, 0)), Patches);
-    ForEachShare(size_t(std::max(count, 0)), FewestPatchesForThreads, [&](size_t begin, size_t end) {
+    const auto added = size_t(std::max(count, 0));
+    store_->TakeAsTheyAre(added, Patches);
+    ForEachShare(added, FewestPatchesForThreads, [&](size_t begin, size_t end) {
         for (size_t k = begin; k < end; ++k) {
             FPatch& patch = *Patches[size_t(first) + k];
             PatchStore::Renew(patch);

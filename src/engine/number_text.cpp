@@ -160,6 +160,23 @@ float ReadNumberText(std::string_view text, char separator)
     return negative ? -magnitude : magnitude;
 }
 
+std::optional<float> ReadPlainNumberText(std::string_view text)
+{
+    std::string_view number = text;
+    // from_chars takes a "-" but no "+".
+    if (number.starts_with('+')) {
+        number.remove_prefix(1);
+        if (number.starts_with('-'))
+            return std::nullopt;
+    }
+    double value = 0;
+    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
+    if (error != std::errc() || end != number.data() + number.size() ||
+        !(std::fabs(value) <= std::numeric_limits<float>::max()))
+        return std::nullopt;
+    return ReadNumberText(text, '.');
+}
+
 std::string FormatFixedBySignificantDigits(float value, int decimals, std::string_view separator)
 {
     if (!std::isfinite(value)) {

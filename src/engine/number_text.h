@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -11,6 +12,11 @@
 // separator, since the window turns either into its own before converting. Text that is not such
 // a number, or whose magnitude is beyond the float range, reads as 0.
 float ReadNumberText(std::string_view text, char separator);
+
+// A number given where a typing error must not pass for 0, as a command-line value or a CGATS
+// data cell: only a plain decimal number (optional sign, decimal point, optional exponent) within
+// the float range, with nothing around it; read as ReadNumberText reads it. Empty otherwise.
+std::optional<float> ReadPlainNumberText(std::string_view text);
 
 // The stored float in fixed-point notation with the given number of decimals: rounded to
 // 10 significant digits, then half away from zero; never "-0"; no grouping, no exponent.

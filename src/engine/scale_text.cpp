@@ -90,10 +90,6 @@ std::vector<std::string_view> CutAtLineEnds(std::string_view text, size_t count)
     return pieces;
 }
 
-}  // namespace
-
-namespace {
-
 void ParseText(std::string_view bytes, PatchTable& table, char separator, PieceEntries& entries)
 {
     // The pieces' entries are read on all cores, then added in file order as patches, which are
