@@ -4,12 +4,17 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <fcntl.h>
+#include <mutex>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+
+#include "all_cores.h"
 
 namespace {
 
@@ -35,6 +40,7 @@ PageFile::PageFile(const QString& fileName) : fileName_(fileName) {}
 
 PageFile::~PageFile()
 {
+    StopWritingOut();  // before the file closes under it
     if (!committed_ && !temporary_.fileName().isEmpty())
         temporary_.remove();  // closes it first
 }
@@ -56,8 +62,10 @@ bool PageFile::open()
             continue;
         // The lock marks the file as in use until it is closed; a killed compare loses it.
         ::flock(temporary_.handle(), LOCK_EX | LOCK_NB);
-        if (!replacing || ::fchmod(temporary_.handle(), existing.st_mode & 0777) == 0)
+        if (!replacing || ::fchmod(temporary_.handle(), existing.st_mode & 0777) == 0) {
+            StartWritingOut();
             return true;
+        }
         temporary_.remove();
         break;
     }
@@ -83,8 +91,36 @@ void PageFile::RemoveStaleTemporaries() const
     }
 }
 
+// The rename over an existing page makes ext4 write the new page out first; for a million-row page
+// that held the rename 55-80 ms on the page's thread. Started here, every few milliseconds on
+// what has been written so far, that work falls on a core the page leaves free, and the rename
+// finds little left to do. Only a start: nothing waits for the disk.
+void PageFile::StartWritingOut()
+{
+    if (!CoresToSpare())
+        return;
+    const int file = temporary_.handle();
+    writingOut_ = std::jthread([file](std::stop_token stop) {
+        constexpr auto Period = std::chrono::milliseconds(10);
+        std::mutex idle;
+        std::condition_variable_any wake;
+        std::unique_lock lock(idle);
+        while (!wake.wait_for(lock, stop, Period, [&stop] { return stop.stop_requested(); }))
+            ::sync_file_range(file, 0, 0, SYNC_FILE_RANGE_WRITE);
+    });
+}
+
+void PageFile::StopWritingOut()
+{
+    if (writingOut_.joinable()) {
+        writingOut_.request_stop();
+        writingOut_.join();
+    }
+}
+
 bool PageFile::commit()
 {
+    StopWritingOut();
     if (!temporary_.flush())
         return false;
     const QByteArray page = QFile::encodeName(fileName_);

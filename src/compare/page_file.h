@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <QString>
+#include <thread>
 
 class PageFile {
 public:
@@ -28,9 +29,12 @@ public:
 
 private:
     void RemoveStaleTemporaries() const;
+    void StartWritingOut();
+    void StopWritingOut();
     static void LetGo(int replaced);  // closes the replaced page's descriptor off the caller's thread
 
     QString fileName_;
     QFile temporary_;
     bool committed_ = false;
+    std::jthread writingOut_;  // hands the bytes written so far to the disk, beside the writer
 };

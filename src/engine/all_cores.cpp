@@ -29,6 +29,11 @@ size_t SharesFor(size_t count, size_t alone)
     return std::clamp<size_t>(threads, 1, std::max<size_t>(count, 1));
 }
 
+bool CoresToSpare()
+{
+    return SharesFor(2, 0) > 1;
+}
+
 void ForEachShare(size_t count, size_t alone, const std::function<void(size_t begin, size_t end)>& work)
 {
     const size_t shares = SharesFor(count, alone);

@@ -12,6 +12,10 @@
 // any machine (the tests).
 size_t SharesFor(size_t count, size_t alone);
 
+// Whether work may go to a thread beside the calling one: false on a machine of one core, or with
+// COLOUR_THREADS=1.
+bool CoresToSpare();
+
 // Below this many patches, converting or comparing them on one thread is quicker than starting
 // another: a thread costs about 0.1 ms to start and join here, a patch about 0.16 µs to convert
 // or compare, so two threads gain from about 1,300 patches on; twice that leaves a margin.
