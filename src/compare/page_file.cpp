@@ -52,6 +52,8 @@ bool PageFile::open()
     const bool replacing = ::stat(page.constData(), &existing) == 0;
     if (replacing && ::access(page.constData(), W_OK) != 0)
         return false;
+    if (replacing)
+        DropCachedBytes(page);
     RemoveStaleTemporaries();
 
     // A random suffix, and a few tries, against the temporary file of another compare.
@@ -71,6 +73,19 @@ bool PageFile::open()
     }
     temporary_.setFileName(QString());
     return false;
+}
+
+// The page about to be replaced need not stay in memory: what of it is already on disk leaves
+// the cache now rather than when the rename replaces it, and the new page's bytes take the memory
+// it frees. Where the host of a virtual machine takes back guest memory left free, as here, a
+// million-row page written into memory fresh from the host took 0.2-0.7 s instead of 0.04-0.05.
+void PageFile::DropCachedBytes(const QByteArray& page)
+{
+    const int file = ::open(page.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (file < 0)
+        return;
+    ::posix_fadvise(file, 0, 0, POSIX_FADV_DONTNEED);
+    ::close(file);
 }
 
 // A temporary file of this page that nobody holds locked belongs to a compare that was killed.

@@ -29,6 +29,7 @@ public:
 
 private:
     void RemoveStaleTemporaries() const;
+    static void DropCachedBytes(const QByteArray& page);
     void StartWritingOut();
     void StopWritingOut();
     static void LetGo(int replaced);  // closes the replaced page's descriptor off the caller's thread

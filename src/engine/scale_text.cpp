@@ -52,14 +52,19 @@ using PieceEntries = std::vector<std::vector<EntryFields>>;
 
 void ReadEntries(std::string_view text, char separator, std::vector<EntryFields>& entries)
 {
-    entries.clear();
+    // Gathered in a vector of this thread's own: the pieces' vectors lie side by side, and every
+    // entry added to one in place would take the cache line the others share from their cores.
+    std::vector<EntryFields> read;
+    read.swap(entries);
+    read.clear();
     ForEachLine(text, [&](std::string_view line) {
         const auto entry = TrimControl(line);
         // Two bytes or fewer hold no entry; this covers empty lines and a lone "//".
         if (entry.size() <= 2 || entry.starts_with("//"))
             return;
-        entries.push_back(ReadEntry(entry, separator));
+        read.push_back(ReadEntry(entry, separator));
     });
+    entries.swap(read);
 }
 
 void Fill(FPatch& patch, const EntryFields& fields)
