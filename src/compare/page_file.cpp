@@ -52,8 +52,6 @@ bool PageFile::open()
     const bool replacing = ::stat(page.constData(), &existing) == 0;
     if (replacing && ::access(page.constData(), W_OK) != 0)
         return false;
-    if (replacing)
-        DropCachedBytes(page);
     RemoveStaleTemporaries();
 
     // A random suffix, and a few tries, against the temporary file of another compare.
@@ -65,7 +63,7 @@ bool PageFile::open()
         // The lock marks the file as in use until it is closed; a killed compare loses it.
         ::flock(temporary_.handle(), LOCK_EX | LOCK_NB);
         if (!replacing || ::fchmod(temporary_.handle(), existing.st_mode & 0777) == 0) {
-            StartWritingOut();
+            StartWritingOut(replacing ? page : QByteArray());
             return true;
         }
         temporary_.remove();
@@ -81,6 +79,8 @@ bool PageFile::open()
 // million-row page written into memory fresh from the host took 0.2-0.7 s instead of 0.04-0.05.
 void PageFile::DropCachedBytes(const QByteArray& page)
 {
+    if (page.isEmpty())
+        return;
     const int file = ::open(page.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (file < 0)
         return;
@@ -109,13 +109,17 @@ void PageFile::RemoveStaleTemporaries() const
 // The rename over an existing page makes ext4 write the new page out first; for a million-row page
 // that held the rename 55-80 ms on the page's thread. Started here, every few milliseconds on
 // what has been written so far, that work falls on a core the page leaves free, and the rename
-// finds little left to do. Only a start: nothing waits for the disk.
-void PageFile::StartWritingOut()
+// finds little left to do. Only a start: nothing waits for the disk. The same thread first lets
+// the replaced page's cached bytes go, which takes a 30 MB page about 2 ms.
+void PageFile::StartWritingOut(const QByteArray& replacedPage)
 {
-    if (!CoresToSpare())
+    if (!CoresToSpare()) {
+        DropCachedBytes(replacedPage);
         return;
+    }
     const int file = temporary_.handle();
-    writingOut_ = std::jthread([file](std::stop_token stop) {
+    writingOut_ = std::jthread([file, replacedPage](std::stop_token stop) {
+        DropCachedBytes(replacedPage);
         constexpr auto Period = std::chrono::milliseconds(10);
         std::mutex idle;
         std::condition_variable_any wake;

@@ -30,7 +30,7 @@ public:
 private:
     void RemoveStaleTemporaries() const;
     static void DropCachedBytes(const QByteArray& page);
-    void StartWritingOut();
+    void StartWritingOut(const QByteArray& replacedPage);  // empty when no page is replaced
     void StopWritingOut();
     static void LetGo(int replaced);  // closes the replaced page's descriptor off the caller's thread
 

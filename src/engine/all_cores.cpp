@@ -25,7 +25,9 @@ size_t PinnedCount()
 size_t SharesFor(size_t count, size_t alone)
 {
     const size_t pinned = PinnedCount();
-    const size_t threads = pinned > 0 ? pinned : (count < alone ? 1 : std::thread::hardware_concurrency());
+    // Asked once: the C library reads it from /sys on every call.
+    static const size_t hardwareThreads = std::thread::hardware_concurrency();
+    const size_t threads = pinned > 0 ? pinned : (count < alone ? 1 : hardwareThreads);
     return std::clamp<size_t>(threads, 1, std::max<size_t>(count, 1));
 }
 
