@@ -7,10 +7,10 @@
 
 namespace {
 
-// Measured on a million-row page on ext4: blocks of 512 KiB went into the file system in 45 ms
-// where 64 KiB blocks took 70, and left less for the rename to start writing out (about 95 ms
-// instead of 100 to 230); blocks of 1 MiB and more did no better and sometimes worse.
-constexpr size_t BlockSize = 512 * 1024;
+// Measured on a million-row page on ext4, written out by the page file beside the writer: blocks
+// of 2 MiB made the whole compare 10 to 50 ms quicker than blocks of 512 KiB, which went into the
+// file system in 45 ms where 64 KiB blocks took 70; blocks of 4 MiB did no better.
+constexpr size_t BlockSize = 2 * 1024 * 1024;
 
 }  // namespace
 
