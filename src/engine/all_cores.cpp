@@ -1,6 +1,8 @@
 #include "all_cores.h"
 
 #include <algorithm>
+#include <atomic>
+#include <barrier>
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
@@ -36,9 +38,10 @@ bool CoresToSpare()
     return SharesFor(2, 0) > 1;
 }
 
-void ForEachShare(size_t count, size_t alone, const std::function<void(size_t begin, size_t end)>& work)
+namespace {
+
+void ForEachOfShares(size_t shares, size_t count, const std::function<void(size_t begin, size_t end)>& work)
 {
-    const size_t shares = SharesFor(count, alone);
     if (shares == 1) {
         work(0, count);
         return;
@@ -61,4 +64,38 @@ void ForEachShare(size_t count, size_t alone, const std::function<void(size_t be
     for (const std::exception_ptr& error : errors)
         if (error)
             std::rethrow_exception(error);
+}
+
+}  // namespace
+
+void ForEachShare(size_t count, size_t alone, const std::function<void(size_t begin, size_t end)>& work)
+{
+    ForEachOfShares(SharesFor(count, alone), count, work);
+}
+
+bool ForEachShareIfAll(size_t count, size_t alone, const std::function<bool(size_t begin, size_t end)>& check,
+                       const std::function<void(size_t begin, size_t end)>& work)
+{
+    const size_t shares = SharesFor(count, alone);
+    std::atomic<bool> allPassed = true;
+    std::barrier checked(static_cast<std::ptrdiff_t>(shares));
+    ForEachOfShares(shares, count, [&](size_t begin, size_t end) {
+        // Every share reaches the barrier, whatever its check does, or the others would wait
+        // there for ever.
+        bool passed = false;
+        std::exception_ptr error;
+        try {
+            passed = check(begin, end);
+        } catch (...) {
+            error = std::current_exception();
+        }
+        if (!passed)
+            allPassed = false;
+        checked.arrive_and_wait();
+        if (error)
+            std::rethrow_exception(error);
+        if (allPassed)
+            work(begin, end);
+    });
+    return allPassed;
 }

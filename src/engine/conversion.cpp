@@ -152,9 +152,8 @@ void PatchTable::LabToRgbAll()
             UpdateHexColor(patch);
         }
     };
-    if (AllOrdinaryLab(Patches))
-        ForEachShare(Patches.size(), FewestPatchesForThreads, convert);
-    else
+    const auto ordinary = [&](size_t begin, size_t end) { return AllOrdinaryLab(Patches, begin, end); };
+    if (!ForEachShareIfAll(Patches.size(), FewestPatchesForThreads, ordinary, convert))
         convert(0, Patches.size());  // stops at the first absurd patch, the later ones untouched
 }
 

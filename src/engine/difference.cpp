@@ -132,8 +132,7 @@ void PatchTable::ComputeDifferences(float L, float a, float b)
             patch.DeltaE = DeltaE2000(L, a, b, patch.L, patch.a, patch.b);
         }
     };
-    if (IsOrdinaryLab(L, a, b) && AllOrdinaryLab(Patches))
-        ForEachShare(Patches.size(), FewestPatchesForThreads, differences);
-    else
+    const auto ordinary = [&](size_t begin, size_t end) { return AllOrdinaryLab(Patches, begin, end); };
+    if (!IsOrdinaryLab(L, a, b) || !ForEachShareIfAll(Patches.size(), FewestPatchesForThreads, ordinary, differences))
         differences(0, Patches.size());  // stops at the first absurd patch, the later ones keep their DeltaE
 }

@@ -36,10 +36,11 @@ inline bool IsOrdinaryLab(float L, float a, float b)
     return std::fabs(L) <= OrdinaryLabLimit && std::fabs(a) <= OrdinaryLabLimit && std::fabs(b) <= OrdinaryLabLimit;
 }
 
-inline bool AllOrdinaryLab(const PatchList& patches)
+// Whether the patches at positions begin .. end-1 are all ordinary.
+inline bool AllOrdinaryLab(const PatchList& patches, size_t begin, size_t end)
 {
-    for (const FPatch* patch : patches)
-        if (!IsOrdinaryLab(patch->L, patch->a, patch->b))
+    for (size_t k = begin; k < end; ++k)
+        if (!IsOrdinaryLab(patches[k]->L, patches[k]->a, patches[k]->b))
             return false;
     return true;
 }

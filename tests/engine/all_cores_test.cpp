@@ -52,6 +52,34 @@ TEST(ForEachShare, TheEarliestSharesErrorWins)
     }
 }
 
+// A failed check anywhere, in the last share or the first, leaves every share's work undone; a
+// check that throws reaches the caller instead of leaving the other shares waiting.
+TEST(ForEachShareIfAll, WorksOnlyWhenEveryShareIsChecked)
+{
+    constexpr size_t count = 1000;
+    for (const char* threads : {"1", "2", "3"}) {
+        const PinnedThreads pinned(threads);
+        for (const size_t failing : {size_t(0), count / 2, count - 1, count}) {
+            SCOPED_TRACE(std::string(threads) + " threads, failing at " + std::to_string(failing));
+            std::vector<std::atomic<int>> visits(count);
+            const bool worked = ForEachShareIfAll(
+                count, 1, [&](size_t begin, size_t end) { return failing < begin || failing >= end; },
+                [&](size_t begin, size_t end) {
+                    for (size_t k = begin; k < end; ++k)
+                        ++visits[k];
+                });
+            EXPECT_EQ(worked, failing == count);
+            for (const auto& visit : visits)
+                EXPECT_EQ(visit, failing == count ? 1 : 0);
+        }
+        EXPECT_THROW(ForEachShareIfAll(
+                         count, 1, [](size_t, size_t end) -> bool { return end < count || (throw std::runtime_error("check"), false); },
+                         [](size_t, size_t) { ADD_FAILURE() << "worked after a check threw"; }),
+                     std::runtime_error)
+            << threads << " threads";
+    }
+}
+
 TEST(ForEachShare, SmallPassesStayOnOneThreadUnlessPinned)
 {
     EXPECT_EQ(SharesFor(999, 1000), 1u);
