@@ -12,7 +12,16 @@ namespace {
 // file system in 45 ms where 64 KiB blocks took 70; blocks of 4 MiB did no better.
 constexpr size_t BlockSize = 2 * 1024 * 1024;
 
+thread_local std::string spareBytes;  // the room of the thread's last lines
+
 }  // namespace
+
+ReportLines::ReportLines() : pending_(std::move(spareBytes)) {}
+
+ReportLines::~ReportLines()
+{
+    spareBytes = std::move(pending_);
+}
 
 void ReportLines::Add(std::initializer_list<std::string_view> pieces)
 {

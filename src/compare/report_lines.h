@@ -12,6 +12,13 @@ class QIODevice;
 
 class ReportLines {
 public:
+    // The memory of the pending bytes is kept for the thread's next lines: fresh memory costs
+    // this program's build machine about 10 µs a 4 KiB page, 5 ms and more for a block.
+    ReportLines();
+    ~ReportLines();
+    ReportLines(const ReportLines&) = delete;
+    ReportLines& operator=(const ReportLines&) = delete;
+
     // One line from its pieces, copied as bytes and followed by CR LF. Pieces may hold CR LF
     // themselves, to give several lines at once.
     void Add(std::initializer_list<std::string_view> pieces);
