@@ -20,7 +20,9 @@ ReportLines::ReportLines() : pending_(std::move(spareBytes)) {}
 
 ReportLines::~ReportLines()
 {
-    spareBytes = std::move(pending_);
+    // Only the room of ordinary rows: a name of megabytes must not stay in memory for good.
+    if (pending_.capacity() <= 4 * BlockSize)
+        spareBytes = std::move(pending_);
 }
 
 void ReportLines::Add(std::initializer_list<std::string_view> pieces)
