@@ -225,7 +225,6 @@ void WritePage(const QString& fileName, const FPatch& sample, const FPatch* head
         throw CannotCreateFile(fileName);
 }
 
-
 }  // namespace
 
 void WriteHtmlPage(const QString& fileName, const FPatch& sample, const FPatch* headerSample, PatchTable& table)

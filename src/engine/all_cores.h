@@ -29,6 +29,6 @@ void ForEachShare(size_t count, size_t alone, const std::function<void(size_t be
 
 // ForEachShare for work that may only start once every share passes check(begin, end): each
 // thread checks its share, and when all have passed, works on it. Returns whether all passed;
-// when one did not, no work was done. The check is a pass of its own on one thread otherwise.
+// when one did not, no work was done. The check thus needs no pass of its own on one thread.
 bool ForEachShareIfAll(size_t count, size_t alone, const std::function<bool(size_t begin, size_t end)>& check,
                        const std::function<void(size_t begin, size_t end)>& work);

@@ -8,7 +8,6 @@
 #include <utility>
 
 #include "Unitpatches.h"
-#include "all_cores.h"
 #include "float_errors.h"
 
 namespace {
@@ -152,9 +151,7 @@ void PatchTable::LabToRgbAll()
             UpdateHexColor(patch);
         }
     };
-    const auto ordinary = [&](size_t begin, size_t end) { return AllOrdinaryLab(Patches, begin, end); };
-    if (!ForEachShareIfAll(Patches.size(), FewestPatchesForThreads, ordinary, convert))
-        convert(0, Patches.size());  // stops at the first absurd patch, the later ones untouched
+    ForEachOrdinaryShare(Patches, true, convert);  // an absurd patch leaves the later ones untouched
 }
 
 void PatchTable::RgbToLabAll()

@@ -12,7 +12,6 @@
 #include <cmath>
 #include <numbers>
 
-#include "all_cores.h"
 #include "float_errors.h"
 
 namespace {
@@ -132,7 +131,6 @@ void PatchTable::ComputeDifferences(float L, float a, float b)
             patch.DeltaE = DeltaE2000(L, a, b, patch.L, patch.a, patch.b);
         }
     };
-    const auto ordinary = [&](size_t begin, size_t end) { return AllOrdinaryLab(Patches, begin, end); };
-    if (!IsOrdinaryLab(L, a, b) || !ForEachShareIfAll(Patches.size(), FewestPatchesForThreads, ordinary, differences))
-        differences(0, Patches.size());  // stops at the first absurd patch, the later ones keep their DeltaE
+    // An absurd patch or sample stops the pass; the later patches keep their DeltaE.
+    ForEachOrdinaryShare(Patches, IsOrdinaryLab(L, a, b), differences);
 }

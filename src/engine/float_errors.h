@@ -3,9 +3,11 @@
 #pragma once
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include "Unitpatches.h"
+#include "all_cores.h"
 
 // Kept out of line and marked cold, so the check at each rounding point stays one compare and
 // one branch that is never taken.
@@ -43,4 +45,15 @@ inline bool AllOrdinaryLab(const PatchList& patches, size_t begin, size_t end)
         if (!IsOrdinaryLab(patches[k]->L, patches[k]->a, patches[k]->b))
             return false;
     return true;
+}
+
+// Runs work(begin, end) over all the patches: on all cores when `othersOrdinary` holds (the pass's
+// other inputs) and every patch is ordinary, otherwise over all of them in file order on this
+// thread, so that an absurd patch stops the pass where a pass in file order stops.
+inline void ForEachOrdinaryShare(const PatchList& patches, bool othersOrdinary,
+                                 const std::function<void(size_t begin, size_t end)>& work)
+{
+    const auto ordinary = [&](size_t begin, size_t end) { return AllOrdinaryLab(patches, begin, end); };
+    if (!othersOrdinary || !ForEachShareIfAll(patches.size(), FewestPatchesForThreads, ordinary, work))
+        work(0, patches.size());
 }
