@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <optional>
 #include <thread>
 
 #include "all_cores.h"
@@ -30,23 +31,27 @@ std::vector<ClosestReference> ClosestByRank(PatchTable& scale, int32_t closest)
     return found;
 }
 
-// The page written while the ranks are found on a thread of their own, when the ranks change
-// nothing the page shows: on more than one core, with the references the page frames decided by
-// their differences alone, and ranks that leave the list as it is. False, with nothing done,
-// otherwise. The ranks' sort takes a million references about 75 ms, the page 140.
-bool WritePageWhileRanking(PatchTable& scale, const FPatch& sample, const QString& pagePath)
+// The page written while the ranks and the closest references are found on a thread of their
+// own, when the ranks change nothing the page shows: on more than one core, with the references
+// the page frames decided by their differences alone, and ranks that leave the list as it is.
+// Returns the closest references; nothing, with nothing done, otherwise. The ranks' sort takes a
+// million references about 75 ms, the page 140.
+std::optional<std::vector<ClosestReference>> WritePageWhileRanking(PatchTable& scale, const FPatch& sample,
+                                                                   const QString& pagePath, int32_t closest)
 {
     if (SharesFor(size_t(scale.Count()), FewestPatchesForThreads) < 2 || !scale.RanksInPlace())
-        return false;
+        return std::nullopt;
     const std::vector<const FPatch*> framed = ClearlyFirst(scale, FramedReferenceCount);
     if (framed.empty())
-        return false;
+        return std::nullopt;
+    std::vector<ClosestReference> found;
     std::exception_ptr rankError;
     std::exception_ptr pageError;
     {
         const std::jthread ranking([&] {
             try {
                 scale.AssignRanks();
+                found = ClosestByRank(scale, closest);
             } catch (...) {
                 rankError = std::current_exception();
             }
@@ -61,7 +66,7 @@ bool WritePageWhileRanking(PatchTable& scale, const FPatch& sample, const QStrin
     for (const std::exception_ptr& error : {rankError, pageError})
         if (error)
             std::rethrow_exception(error);
-    return true;
+    return found;
 }
 
 }  // namespace
@@ -114,15 +119,18 @@ std::vector<ClosestReference> RankReferences(PatchTable& scale, const FPatch& sa
 CompareResult CompareWithScale(PatchTable& scale, const FPatch& sample, const QString& pagePath, int32_t closest)
 {
     scale.ComputeDifferences(sample.L, sample.a, sample.b);
-    const bool pageWritten = !pagePath.isEmpty() && WritePageWhileRanking(scale, sample, pagePath);
-    if (!pageWritten)
+    CompareResult result{scale.Count(), {}, QString()};
+    auto found = pagePath.isEmpty() ? std::nullopt : WritePageWhileRanking(scale, sample, pagePath, closest);
+    if (found) {
+        result.Closest = std::move(*found);
+    } else {
         scale.AssignRanks();
-    CompareResult result{scale.Count(), ClosestByRank(scale, closest), QString()};
-    if (!pagePath.isEmpty()) {
-        if (!pageWritten)
+        result.Closest = ClosestByRank(scale, closest);
+        if (!pagePath.isEmpty())
             WriteHtmlPage(pagePath, sample, &sample, scale);
-        result.PagePath = QFileInfo(pagePath).absoluteFilePath();
     }
+    if (!pagePath.isEmpty())
+        result.PagePath = QFileInfo(pagePath).absoluteFilePath();
     return result;
 }
 

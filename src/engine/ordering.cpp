@@ -7,8 +7,10 @@
 #include <cmath>
 #include <compare>
 #include <limits>
+#include <mutex>
 #include <utility>
 
+#include "all_cores.h"
 #include "huge_page_allocator.h"
 
 int32_t CompareMode = SortByDeltaE;
@@ -202,6 +204,35 @@ bool PlaceByIndex(PatchList& list)
     return true;
 }
 
+// The `wanted` patches of the smallest differences offered, ascending, equal differences in the
+// order offered; and whether every difference offered was finite.
+class SmallestPatches {
+public:
+    explicit SmallestPatches(size_t wanted) : wanted_(wanted) {}
+
+    void Offer(const FPatch* patch)
+    {
+        if (!std::isfinite(patch->DeltaE)) {
+            allFinite_ = false;
+            return;
+        }
+        if (smallest_.size() == wanted_ && patch->DeltaE >= smallest_.back()->DeltaE)
+            return;
+        const auto at = std::upper_bound(smallest_.begin(), smallest_.end(), patch->DeltaE,
+                                         [](float value, const FPatch* other) { return value < other->DeltaE; });
+        smallest_.insert(at, patch);
+        if (smallest_.size() > wanted_)
+            smallest_.pop_back();
+    }
+    const std::vector<const FPatch*>& Patches() const { return smallest_; }
+    bool AllFinite() const { return allFinite_; }
+
+private:
+    size_t wanted_;
+    std::vector<const FPatch*> smallest_;
+    bool allFinite_ = true;
+};
+
 bool InFileOrder(const PatchList& list)
 {
     for (size_t k = 0; k < list.size(); ++k)
@@ -311,21 +342,28 @@ std::vector<const FPatch*> ClearlyFirst(const PatchTable& table, int32_t count)
     // of the differences) below every later one is therefore placed before all of them.
     constexpr double ClearGap = 3.0;
     const size_t wanted = size_t(std::max(count, 0)) + 1;
-    std::vector<const FPatch*> smallest;  // the `wanted` smallest differences, ascending
-    for (const FPatch* patch : table.Patches) {
-        if (!std::isfinite(patch->DeltaE))
+    // Each share's smallest, then the smallest of those in share order: the same patches as one
+    // pass in file order, since each list keeps equal differences in file order.
+    std::vector<std::pair<size_t, SmallestPatches>> smallestOfShares;  // by the share's start
+    std::mutex adding;
+    ForEachShare(table.Patches.size(), FewestPatchesForThreads, [&](size_t begin, size_t end) {
+        SmallestPatches smallest(wanted);
+        for (size_t k = begin; k < end; ++k)
+            smallest.Offer(table.Patches[k]);
+        const std::scoped_lock lock(adding);
+        smallestOfShares.emplace_back(begin, std::move(smallest));
+    });
+    std::ranges::sort(smallestOfShares, {}, &std::pair<size_t, SmallestPatches>::first);
+    SmallestPatches smallest(wanted);
+    for (const auto& [begin, ofShare] : smallestOfShares) {
+        if (!ofShare.AllFinite())
             return {};
-        if (smallest.size() == wanted && patch->DeltaE >= smallest.back()->DeltaE)
-            continue;
-        const auto at = std::upper_bound(smallest.begin(), smallest.end(), patch->DeltaE,
-                                         [](float value, const FPatch* other) { return value < other->DeltaE; });
-        smallest.insert(at, patch);
-        if (smallest.size() > wanted)
-            smallest.pop_back();
+        for (const FPatch* patch : ofShare.Patches())
+            smallest.Offer(patch);
     }
-    for (size_t k = 0; k + 1 < smallest.size(); ++k)
-        if (!(100.0 * smallest[k + 1]->DeltaE - 100.0 * smallest[k]->DeltaE >= ClearGap))
+    const std::vector<const FPatch*>& first = smallest.Patches();
+    for (size_t k = 0; k + 1 < first.size(); ++k)
+        if (!(100.0 * first[k + 1]->DeltaE - 100.0 * first[k]->DeltaE >= ClearGap))
             return {};
-    smallest.resize(std::min(smallest.size(), wanted - 1));
-    return smallest;
+    return {first.begin(), first.begin() + std::ptrdiff_t(std::min(first.size(), wanted - 1))};
 }

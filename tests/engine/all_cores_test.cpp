@@ -8,18 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "../common/pinned_threads.h"
 #include "../common/thread_scales.h"
 #include "Unitpatches.h"
 #include "scale_text.h"
 
 namespace {
-
-// Sets COLOUR_THREADS for the life of the object.
-class PinnedThreads {
-public:
-    explicit PinnedThreads(const char* count) { setenv("COLOUR_THREADS", count, 1); }
-    ~PinnedThreads() { unsetenv("COLOUR_THREADS"); }
-};
 
 TEST(ForEachShare, VisitsEveryIndexOnceWhateverTheThreads)
 {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "../common/pinned_threads.h"
 #include "Unitpatches.h"
 
 namespace {
@@ -200,14 +201,18 @@ TEST_F(OrderTest, ClearlyFirstOnlyWhereTheDifferencesDecide)
         {"exactly tied", {1, 1, 5}, {}},
         {"a difference not a number", {1, 2, nan}, {}},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        table.Clear();
-        AddWithDeltaEs(c.deltaEs);
-        std::vector<int32_t> first;
-        for (const FPatch* patch : ClearlyFirst(table, 2))
-            first.push_back(patch->Index);
-        EXPECT_EQ(first, c.first);
+    // Three threads split even these few patches, so the shares' smallest are merged.
+    for (const char* threads : {"1", "3"}) {
+        const PinnedThreads pinned(threads);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + ", " + threads + " threads");
+            table.Clear();
+            AddWithDeltaEs(c.deltaEs);
+            std::vector<int32_t> first;
+            for (const FPatch* patch : ClearlyFirst(table, 2))
+                first.push_back(patch->Index);
+            EXPECT_EQ(first, c.first);
+        }
     }
 }
 
@@ -221,6 +226,7 @@ TEST_F(OrderTest, ClearlyFirstIsWhatTheRanksGive)
     };
     int decided = 0;
     for (int trial = 0; trial < 2000; ++trial) {
+        const PinnedThreads pinned(trial % 2 == 0 ? "1" : "3");
         table.Clear();
         // Steps of 0.004 from 1: chains of near-equal values, and gaps on both sides of 0.03.
         const int count = 2 + int(next() % 40);
