@@ -23,7 +23,6 @@ void ReadScaleEntries(PatchTable& table, const QString& fileName, char separator
     if (ReadCgatsScale(file, fileName, table))
         return;
     // A block at a time, so that a large scale never sits in memory twice, as bytes and as patches.
-    constexpr size_t BlockSize = 1 << 20;
     ParseScaleBlocks([&](char* buffer, size_t size) { return file.read(buffer, qint64(size)); }, table, separator,
-                     BlockSize);
+                     ScaleBlockSize);
 }

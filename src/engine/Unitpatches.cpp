@@ -5,7 +5,6 @@
 #include <cmath>
 #include <string>
 
-#include "all_cores.h"
 #include "patch_store.h"
 
 ListIndexError::ListIndexError(int32_t index)
@@ -51,19 +50,19 @@ int32_t PatchTable::AddPatch()
     return position;
 }
 
-void PatchTable::AddPatches(int32_t count, const std::function<void(FPatch& patch, int32_t k)>& fill)
+int32_t PatchTable::TakePatches(int32_t count, std::vector<FPatch*>& taken)
 {
-    const auto first = Count();
-    const auto added = size_t(std::max(count, 0));
-    store_->TakeAsTheyAre(added, Patches);
-    ForEachShare(added, FewestPatchesForThreads, [&](size_t begin, size_t end) {
-        for (size_t k = begin; k < end; ++k) {
-            FPatch& patch = *Patches[size_t(first) + k];
-            PatchStore::Renew(patch);
-            patch.Index = first + int32_t(k);
-            fill(patch, int32_t(k));
-        }
-    });
+    const int32_t first = Count();
+    taken.clear();
+    store_->TakeAsTheyAre(size_t(std::max(count, 0)), taken);
+    Patches.insert(Patches.end(), taken.begin(), taken.end());
+    return first;
+}
+
+void PatchTable::StartFresh(FPatch& patch, int32_t index)
+{
+    PatchStore::Renew(patch);
+    patch.Index = index;
 }
 
 FPatch& PatchTable::Patch(int32_t i)

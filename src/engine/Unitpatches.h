@@ -71,10 +71,13 @@ public:
     // List operations.
     void Clear();
     int32_t AddPatch();
-    // Appends `count` patches and hands each, with the values of a new FPatch and its Index set,
-    // to fill(patch, k), k = 0 .. count-1; large counts are shared out over all cores, each
-    // patch set up and filled by one thread.
-    void AddPatches(int32_t count, const std::function<void(FPatch& patch, int32_t k)>& fill);
+    // Appends `count` patches as the table's store holds them and puts their addresses in
+    // `taken`; returns the position of the first. Each is to be set up with StartFresh, which
+    // any thread may do while more patches are appended.
+    int32_t TakePatches(int32_t count, std::vector<FPatch*>& taken);
+    // A taken patch with the values of a new FPatch, at position `index`; its name keeps its
+    // memory.
+    static void StartFresh(FPatch& patch, int32_t index);
     FPatch& Patch(int32_t i);
     int32_t Count() const;
 

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <limits>
 #include <thread>
 #include <vector>
 
@@ -33,9 +34,14 @@ size_t SharesFor(size_t count, size_t alone)
     return std::clamp<size_t>(threads, 1, std::max<size_t>(count, 1));
 }
 
+size_t MostShares()
+{
+    return SharesFor(std::numeric_limits<size_t>::max(), 0);
+}
+
 bool CoresToSpare()
 {
-    return SharesFor(2, 0) > 1;
+    return MostShares() > 1;
 }
 
 namespace {

@@ -12,6 +12,10 @@
 // any machine (the tests).
 size_t SharesFor(size_t count, size_t alone);
 
+// The threads a pass of a great many items uses: the machine's hardware threads, or
+// COLOUR_THREADS.
+size_t MostShares();
+
 // Whether work may go to a thread beside the calling one: false on a machine of one core, or with
 // COLOUR_THREADS=1.
 bool CoresToSpare();

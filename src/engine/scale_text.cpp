@@ -2,7 +2,11 @@
 #include "scale_text.h"
 
 #include <algorithm>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "all_cores.h"
@@ -10,10 +14,6 @@
 #include "text_lines.h"
 
 namespace {
-
-// Below this many bytes (about 6,000 entries) a scale is read on one thread: reading costs about
-// 2 ns a byte, and the two passes that use threads cost about 0.1 ms each to start.
-constexpr size_t FewestBytesForThreads = 256 * 1024;
 
 // An entry's fields as its line gives them, waiting for their patch.
 struct EntryFields {
@@ -46,25 +46,16 @@ EntryFields ReadEntry(std::string_view entry, char separator)
     return {name, ReadNumberText(L, separator), ReadNumberText(a, separator), ReadNumberText(b, separator)};
 }
 
-// The entries of each piece of a text, waiting for their patches. A file's blocks reuse the
-// memory of the first block's entries.
-using PieceEntries = std::vector<std::vector<EntryFields>>;
-
 void ReadEntries(std::string_view text, char separator, std::vector<EntryFields>& entries)
 {
-    // Gathered in a vector of this thread's own: the pieces' vectors lie side by side, and every
-    // entry added to one in place would take the cache line the others share from their cores.
-    std::vector<EntryFields> read;
-    read.swap(entries);
-    read.clear();
+    entries.clear();
     ForEachLine(text, [&](std::string_view line) {
         const auto entry = TrimControl(line);
         // Two bytes or fewer hold no entry; this covers empty lines and a lone "//".
         if (entry.size() <= 2 || entry.starts_with("//"))
             return;
-        read.push_back(ReadEntry(entry, separator));
+        entries.push_back(ReadEntry(entry, separator));
     });
-    entries.swap(read);
 }
 
 void Fill(FPatch& patch, const EntryFields& fields)
@@ -77,74 +68,148 @@ void Fill(FPatch& patch, const EntryFields& fields)
     patch.b = fields.b;
 }
 
-// The text in `count` pieces of about equal size, each but the last ending just after a line
-// end. Cutting between the CR and the LF of a line end only adds an empty line, which holds no
-// entry, so the pieces hold the entries of the whole text.
-std::vector<std::string_view> CutAtLineEnds(std::string_view text, size_t count)
-{
-    std::vector<std::string_view> pieces;
-    size_t start = 0;
-    for (size_t k = 1; k < count; ++k) {
-        const size_t lineEnd = text.find_first_of("\r\n", std::max(start, text.size() * k / count));
-        if (lineEnd == std::string_view::npos)
-            break;
-        pieces.push_back(text.substr(start, lineEnd + 1 - start));
-        start = lineEnd + 1;
-    }
-    pieces.push_back(text.substr(start));
-    return pieces;
-}
+// The text a block at a time, each block but the last ending just after a line end, handed out
+// in file order to whichever thread asks. Cutting just after a line end changes no entry: a
+// CR LF cut in two only adds an empty line, and empty lines hold no entry.
+class TextBlocks {
+public:
+    TextBlocks(const ReadBlock& readBlock, size_t blockSize) : readBlock_(readBlock), blockSize_(blockSize) {}
 
-void ParseText(std::string_view bytes, PatchTable& table, char separator, PieceEntries& entries)
-{
-    // The pieces' entries are read on all cores, then added in file order as patches, which are
-    // set up and filled on all cores again.
-    bytes = bytes.substr(0, bytes.find('\0'));
-    const std::vector<std::string_view> pieces = CutAtLineEnds(bytes, SharesFor(bytes.size(), FewestBytesForThreads));
-    entries.resize(std::max(entries.size(), pieces.size()));
-    ForEachShare(pieces.size(), 2, [&](size_t begin, size_t end) {
-        for (size_t k = begin; k < end; ++k)
-            ReadEntries(pieces[k], separator, entries[k]);
-    });
-    std::vector<int32_t> ends;  // of each piece's entries, counted over all pieces
-    for (size_t k = 0; k < pieces.size(); ++k)
-        ends.push_back((ends.empty() ? 0 : ends.back()) + int32_t(entries[k].size()));
-    table.AddPatches(ends.back(), [&](FPatch& patch, int32_t e) {
-        const size_t piece = size_t(std::upper_bound(ends.begin(), ends.end(), e) - ends.begin());
-        Fill(patch, entries[piece][size_t(e - (piece == 0 ? 0 : ends[piece - 1]))]);
-    });
-}
+    // The next block into `text` and its place in file order; false once the text has ended.
+    bool Next(std::string& text, size_t& place)
+    {
+        const std::scoped_lock lock(mutex_);
+        if (ended_)
+            return false;
+        text.assign(cutOff_);  // into the thread's own buffer, which keeps its memory from block to block
+        for (;;) {
+            const size_t kept = text.size();  // holds no line end
+            text.resize(kept + blockSize_);
+            const long long count = readBlock_(text.data() + kept, blockSize_);
+            text.resize(kept + size_t(std::max(count, 0LL)));
+            const size_t nul = text.find('\0', kept);
+            if (count <= 0 || nul != std::string::npos) {
+                text.resize(std::min(nul, text.size()));  // a NUL ends the text
+                ended_ = true;
+                break;
+            }
+            const size_t lastLineEnd = std::string_view(text).substr(kept).find_last_of("\r\n");
+            if (lastLineEnd != std::string_view::npos) {
+                cutOff_.assign(text, kept + lastLineEnd + 1);
+                text.resize(kept + lastLineEnd + 1);
+                break;
+            }
+            // A line longer than a block: read on.
+        }
+        place = next_++;
+        return true;
+    }
+
+    bool Ended()
+    {
+        const std::scoped_lock lock(mutex_);
+        return ended_;
+    }
+
+private:
+    std::mutex mutex_;
+    const ReadBlock& readBlock_;
+    const size_t blockSize_;
+    std::string cutOff_;  // the line the last block's end cut off
+    size_t next_ = 0;
+    bool ended_ = false;
+};
+
+// The blocks' turns to add their patches to the table, in file order. A block that fails ends
+// every turn, so that no thread waits for it, and its error is kept: the first one's.
+class Turns {
+public:
+    // Waits for the turn of the block at `place`; false when a block failed.
+    bool WaitFor(size_t place)
+    {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return error_ || current_ == place; });
+        return !error_;
+    }
+    void Pass() { Change([&] { ++current_; }); }
+    void Fail(const std::exception_ptr& error)
+    {
+        Change([&] { error_ = error_ ? error_ : error; });
+    }
+    // Once every thread has ended.
+    const std::exception_ptr& Error() const { return error_; }
+
+private:
+    void Change(const auto& change)
+    {
+        {
+            const std::scoped_lock lock(mutex_);
+            change();
+        }
+        changed_.notify_all();
+    }
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    size_t current_ = 0;
+    std::exception_ptr error_;
+};
 
 }  // namespace
 
 void ParseScaleText(std::string_view bytes, PatchTable& table, char separator)
 {
-    PieceEntries entries;
-    ParseText(bytes, table, separator, entries);
+    size_t at = 0;
+    ParseScaleBlocks(
+        [&](char* buffer, size_t size) {
+            const size_t count = bytes.copy(buffer, size, at);
+            at += count;
+            return static_cast<long long>(count);
+        },
+        table, separator, ScaleBlockSize);
 }
 
 void ParseScaleBlocks(const ReadBlock& readBlock, PatchTable& table, char separator, size_t blockSize)
 {
-    // Cutting the text just after a line end changes no entry: a CR LF cut in two only adds an
-    // empty line, and empty lines hold no entry.
-    std::string text;  // the line a block's end cut off, then the next block after it
-    PieceEntries entries;
-    for (;;) {
-        const size_t kept = text.size();
-        text.resize(kept + blockSize);
-        const long long count = readBlock(text.data() + kept, blockSize);
-        text.resize(kept + size_t(std::max(count, 0LL)));
-        if (count <= 0)
-            break;
-        if (text.find('\0', kept) != std::string::npos)
-            break;  // a NUL ends the text, and ParseScaleText stops there
-        // Only the new block is searched: what was kept holds no line end.
-        const size_t lastLineEnd = std::string_view(text).substr(kept).find_last_of("\r\n");
-        if (lastLineEnd == std::string_view::npos)
-            continue;  // a line longer than a block: gather more
-        const size_t cut = kept + lastLineEnd + 1;
-        ParseText(std::string_view(text).substr(0, cut), table, separator, entries);
-        text.erase(0, cut);
-    }
-    ParseText(text, table, separator, entries);
+    // Each thread reads the entries of a block, takes its patches when the blocks before have
+    // taken theirs, fills them while the next block's are taken, and goes on with the next block.
+    TextBlocks blocks(readBlock, blockSize);
+    Turns turns;
+    const auto readBlocks = [&](std::string text, size_t place) {
+        std::vector<EntryFields> entries;
+        std::vector<FPatch*> taken;
+        try {
+            do {
+                ReadEntries(text, separator, entries);
+                if (!turns.WaitFor(place))
+                    return;
+                const int32_t first = table.TakePatches(int32_t(entries.size()), taken);
+                turns.Pass();
+                for (size_t k = 0; k < entries.size(); ++k) {
+                    PatchTable::StartFresh(*taken[k], first + int32_t(k));
+                    Fill(*taken[k], entries[k]);
+                }
+            } while (blocks.Next(text, place));
+        } catch (...) {
+            turns.Fail(std::current_exception());
+        }
+    };
+    std::string firstBlock;
+    size_t firstPlace = 0;
+    if (!blocks.Next(firstBlock, firstPlace))
+        return;
+    {
+        // A text of one block is read on this thread alone.
+        std::vector<std::jthread> helpers;
+        for (size_t k = 1; k < MostShares() && !blocks.Ended(); ++k)
+            helpers.emplace_back([&] {
+                std::string text;
+                size_t place = 0;
+                if (blocks.Next(text, place))
+                    readBlocks(std::move(text), place);
+            });
+        readBlocks(std::move(firstBlock), firstPlace);
+    }  // the helpers join here
+    if (turns.Error())
+        std::rethrow_exception(turns.Error());
 }

@@ -83,32 +83,27 @@ TEST(ForEachShare, SmallPassesStayOnOneThreadUnlessPinned)
     EXPECT_EQ(SharesFor(2, 1000), 2u);
 }
 
-// Patches added many at a time after Clear start fresh and in order, whichever thread sets
-// them up.
-TEST(AddPatches, ReusedPatchesStartFreshWithTheirPositions)
+// Patches taken after Clear are the store's used ones, which StartFresh makes new again at their
+// positions.
+TEST(TakePatches, ReusedPatchesStartFreshWithTheirPositions)
 {
-    for (const char* threads : {"1", "3"}) {
-        SCOPED_TRACE(threads);
-        const PinnedThreads pinned(threads);
-        PatchTable table;
-        table.AddPatches(5000, [](FPatch& patch, int32_t k) {
-            patch = FPatch{"a name longer than a short string", 0x123456, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, k, "#ABCDEF", true};
-        });
-        table.Clear();
-        table.AddPatch();
-        std::vector<std::atomic<int>> filled(6000);
-        table.AddPatches(6000, [&](FPatch& patch, int32_t k) {
-            FPatch fresh;
-            fresh.Index = k + 1;
-            EXPECT_EQ(patch, fresh);
-            patch.Name = std::to_string(k);
-            ++filled[size_t(k)];
-        });
-        ASSERT_EQ(table.Count(), 6001);
-        for (int32_t i = 1; i < table.Count(); ++i) {
-            ASSERT_EQ(table.Patch(i).Name, std::to_string(i - 1));
-            ASSERT_EQ(filled[size_t(i - 1)], 1);
-        }
+    PatchTable table;
+    std::vector<FPatch*> taken;
+    table.TakePatches(5000, taken);
+    for (FPatch* patch : taken)
+        *patch = FPatch{"a name longer than a short string", 0x123456, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, "#ABCDEF", true};
+    table.Clear();
+    table.AddPatch();
+    ASSERT_EQ(table.TakePatches(6000, taken), 1);
+    ASSERT_EQ(taken.size(), 6000u);
+    ASSERT_EQ(table.Count(), 6001);
+    for (int32_t i = 1; i < table.Count(); ++i) {
+        FPatch& patch = *taken[size_t(i - 1)];
+        PatchTable::StartFresh(patch, i);
+        FPatch fresh;
+        fresh.Index = i;
+        ASSERT_EQ(patch, fresh);
+        ASSERT_EQ(&table.Patch(i), &patch);
     }
 }
 

@@ -8,6 +8,7 @@
 #include <tuple>
 #include <vector>
 
+#include "../common/pinned_threads.h"
 #include "case_names.h"
 
 using namespace std::string_view_literals;
@@ -118,32 +119,36 @@ TEST_F(ScaleFileTest, TextWithoutEntriesAddsNothing)
 }
 
 // Every block size cuts the text somewhere else: inside CR LF, inside a number, before a NUL,
-// and shorter than a line. The patches are those of the whole text each time.
+// and shorter than a line. The patches are those of the whole text each time, on one thread and
+// on three, which take the blocks in turn.
 TEST(ScaleBlocks, AnyBlockSizeGivesThePatchesOfTheWholeText)
 {
     const auto texts = {"// scale\r\nA\t1\t2\t3\r\nB\t4.5\t-6\t7e1\rC\t8\n\nLong name\t9\t10\t11"sv,
                         "A\t1\r\nB\t2\0C\t3\r\n"sv, ""sv};
-    for (const std::string_view text : texts) {
-        PatchTable whole;
-        ParseScaleText(text, whole, '.');
-        for (size_t blockSize = 1; blockSize <= text.size() + 1; ++blockSize) {
-            SCOPED_TRACE(testing::Message() << testing::PrintToString(std::string(text)) << " in blocks of "
-                                            << blockSize);
-            size_t at = 0;
-            const auto readBlock = [&](char* buffer, size_t size) {
-                const size_t count = std::min(size, text.size() - at);
-                text.copy(buffer, count, at);
-                at += count;
-                return static_cast<long long>(count);
-            };
-            PatchTable blocks;
-            ParseScaleBlocks(readBlock, blocks, '.', blockSize);
-            ASSERT_EQ(blocks.Count(), whole.Count());
-            for (int32_t i = 0; i < whole.Count(); ++i) {
-                const FPatch& expected = whole.Patch(i);
-                const FPatch& actual = blocks.Patch(i);
-                EXPECT_EQ(std::tie(actual.Name, actual.L, actual.a, actual.b, actual.Index),
-                          std::tie(expected.Name, expected.L, expected.a, expected.b, expected.Index));
+    for (const char* threads : {"1", "3"}) {
+        const PinnedThreads pinned(threads);
+        for (const std::string_view text : texts) {
+            PatchTable whole;
+            ParseScaleText(text, whole, '.');
+            for (size_t blockSize = 1; blockSize <= text.size() + 1; ++blockSize) {
+                SCOPED_TRACE(testing::Message() << testing::PrintToString(std::string(text)) << " in blocks of "
+                                                << blockSize << " on " << threads << " threads");
+                size_t at = 0;
+                const auto readBlock = [&](char* buffer, size_t size) {
+                    const size_t count = std::min(size, text.size() - at);
+                    text.copy(buffer, count, at);
+                    at += count;
+                    return static_cast<long long>(count);
+                };
+                PatchTable blocks;
+                ParseScaleBlocks(readBlock, blocks, '.', blockSize);
+                ASSERT_EQ(blocks.Count(), whole.Count());
+                for (int32_t i = 0; i < whole.Count(); ++i) {
+                    const FPatch& expected = whole.Patch(i);
+                    const FPatch& actual = blocks.Patch(i);
+                    EXPECT_EQ(std::tie(actual.Name, actual.L, actual.a, actual.b, actual.Index),
+                              std::tie(expected.Name, expected.L, expected.a, expected.b, expected.Index));
+                }
             }
         }
     }
