@@ -1,6 +1,7 @@
 #include "scale_file.h"
 
 #include <QFile>
+#include <algorithm>
 
 #include "cgats_scale.h"
 #include "file_errors.h"
@@ -24,5 +25,5 @@ void ReadScaleEntries(PatchTable& table, const QString& fileName, char separator
         return;
     // A block at a time, so that a large scale never sits in memory twice, as bytes and as patches.
     ParseScaleBlocks([&](char* buffer, size_t size) { return file.read(buffer, qint64(size)); }, table, separator,
-                     ScaleBlockSize);
+                     ScaleBlockSize, size_t(std::max<qint64>(file.size() - file.pos(), 0)));
 }

@@ -59,6 +59,13 @@ int32_t PatchTable::TakePatches(int32_t count, std::vector<FPatch*>& taken)
     return first;
 }
 
+void PatchTable::Reserve(int32_t count)
+{
+    const auto more = size_t(std::max(count, 0));
+    store_->Reserve(more);
+    Patches.reserve(Patches.size() + more);
+}
+
 void PatchTable::StartFresh(FPatch& patch, int32_t index)
 {
     PatchStore::Renew(patch);

@@ -75,6 +75,9 @@ public:
     // `taken`; returns the position of the first. Each is to be set up with StartFresh, which
     // any thread may do while more patches are appended.
     int32_t TakePatches(int32_t count, std::vector<FPatch*>& taken);
+    // Room for `count` more patches: their memory comes from this thread, and taking them
+    // allocates nothing.
+    void Reserve(int32_t count);
     // A taken patch with the values of a new FPatch, at position `index`; its name keeps its
     // memory.
     static void StartFresh(FPatch& patch, int32_t index);

@@ -35,6 +35,17 @@ void PatchStore::TakeAsTheyAre(size_t count, std::vector<FPatch*>& list)
         list.push_back(&TakeAsItIs());
 }
 
+void PatchStore::Reserve(size_t count)
+{
+    size_t room = block_ < blocks_.size() ? blocks_[block_].capacity() - next_ : 0;
+    for (size_t k = block_ + 1; k < blocks_.size(); ++k)
+        room += blocks_[k].capacity();
+    while (room < count) {
+        AddBlock();
+        room += blocks_.back().capacity();
+    }
+}
+
 FPatch& PatchStore::TakeAsItIs()
 {
     if (block_ < blocks_.size() && next_ == blocks_[block_].capacity()) {

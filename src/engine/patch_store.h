@@ -18,6 +18,8 @@ public:
     // `count` patches appended to list, as they are: one used before keeps its values until
     // Renew gives it a new one's, which a caller can do for many patches on all cores at once.
     void TakeAsTheyAre(size_t count, std::vector<FPatch*>& list);
+    // Room for `count` more patches, so that taking them allocates nothing.
+    void Reserve(size_t count);
     // A used patch with the values of a new one; its name keeps its memory.
     static void Renew(FPatch& patch);
     void GiveBackAll();

@@ -2,6 +2,7 @@
 #include "scale_text.h"
 
 #include <algorithm>
+#include <climits>
 #include <condition_variable>
 #include <exception>
 #include <mutex>
@@ -166,10 +167,11 @@ void ParseScaleText(std::string_view bytes, PatchTable& table, char separator)
             at += count;
             return static_cast<long long>(count);
         },
-        table, separator, ScaleBlockSize);
+        table, separator, ScaleBlockSize, bytes.size());
 }
 
-void ParseScaleBlocks(const ReadBlock& readBlock, PatchTable& table, char separator, size_t blockSize)
+void ParseScaleBlocks(const ReadBlock& readBlock, PatchTable& table, char separator, size_t blockSize,
+                      size_t textBytes)
 {
     // Each thread reads the entries of a block, takes its patches when the blocks before have
     // taken theirs, fills them while the next block's are taken, and goes on with the next block.
@@ -198,6 +200,13 @@ void ParseScaleBlocks(const ReadBlock& readBlock, PatchTable& table, char separa
     size_t firstPlace = 0;
     if (!blocks.Next(firstBlock, firstPlace))
         return;
+    // The patches of a text of several blocks are set aside here, as many as the first block's
+    // lines promise: their memory then comes from this thread's pool, not from those of helpers
+    // that end with the read, where a table made anew for each compare took twice the memory.
+    if (!blocks.Ended() && textBytes > firstBlock.size()) {
+        const size_t lines = size_t(std::count(firstBlock.begin(), firstBlock.end(), '\n'));
+        table.Reserve(int32_t(std::min<size_t>(lines * textBytes / firstBlock.size(), INT32_MAX)));
+    }
     {
         // A text of one block is read on this thread alone.
         std::vector<std::jthread> helpers;

@@ -20,6 +20,8 @@ constexpr size_t ScaleBlockSize = 64 * 1024;
 
 // Reads a scale file's bytes a block at a time and appends the patches ParseScaleText appends
 // for the whole text, without ever holding the whole text. readBlock(buffer, size) puts up to
-// size bytes into buffer and returns how many, 0 or less at the end or on an error.
+// size bytes into buffer and returns how many, 0 or less at the end or on an error. textBytes,
+// the size of the text when known, 0 when not, sets aside room for the patches up front.
 using ReadBlock = std::function<long long(char* buffer, size_t size)>;
-void ParseScaleBlocks(const ReadBlock& readBlock, PatchTable& table, char separator, size_t blockSize);
+void ParseScaleBlocks(const ReadBlock& readBlock, PatchTable& table, char separator, size_t blockSize,
+                      size_t textBytes = 0);
