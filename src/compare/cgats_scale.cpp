@@ -208,11 +208,14 @@ std::vector<Row> ReadRows(cmsHANDLE it8)
 {
     cmsIT8SetTable(it8, 0);
     const Columns columns = FindColumns(it8);
-    // Little CMS has checked the count against the data already.
-    const int count = static_cast<int>(cmsIT8GetPropertyDbl(it8, "NUMBER_OF_SETS"));
-    std::vector<Row> rows(static_cast<size_t>(std::max(count, 0)));
+    // Little CMS checks the count against the data, but lets a count of eleven digits and more
+    // through unchecked: it is clamped before it becomes an int, and the rows are added as they
+    // are read, so the first row the data lacks ends the read with its error.
+    const double sets = cmsIT8GetPropertyDbl(it8, "NUMBER_OF_SETS");
+    const int count = sets > 0 ? static_cast<int>(std::min(sets, double(std::numeric_limits<int>::max()))) : 0;
+    std::vector<Row> rows;
     for (int r = 0; r < count; ++r) {
-        Row& row = rows[static_cast<size_t>(r)];
+        Row& row = rows.emplace_back();
         row.name = Cell(it8, r, columns.name, columns.nameField);
         for (size_t i = 0; i < 3; ++i)
             row.values[i] = Number(Cell(it8, r, columns.values[i], columns.fields[i]), r, columns.fields[i]);

@@ -160,6 +160,11 @@ const FileCase kFileCases[] = {
      "CGATS.17\nBEGIN_DATA_FORMAT\nSAMPLE_ID LAB_L LAB_A LAB_B\nEND_DATA_FORMAT\n"
      "NUMBER_OF_SETS 1\nBEGIN_DATA\nIvory 82 -1.5 12.25\nEND_DATA\n",
      {}, "Line 3, AllocateDataFormat: Unknown NUMBER_OF_FIELDS"},
+    // Little CMS lets a count this long through unchecked against the data.
+    {"CountOfElevenDigits",
+     "CGATS.17\nNUMBER_OF_FIELDS 4\nBEGIN_DATA_FORMAT\nSAMPLE_ID LAB_L LAB_A LAB_B\nEND_DATA_FORMAT\n"
+     "NUMBER_OF_SETS 99999999999\nBEGIN_DATA\nIvory 82 -1.5 12.25\nEND_DATA\n",
+     {}, "data row 2 has no SAMPLE_ID value"},
     {"TruncatedInASet",
      "CGATS.17\nNUMBER_OF_FIELDS 4\nBEGIN_DATA_FORMAT\nSAMPLE_ID LAB_L LAB_A LAB_B\nEND_DATA_FORMAT\n"
      "NUMBER_OF_SETS 2\nBEGIN_DATA\nIvory 82 -1.5 12.25\nInk 10",
