@@ -12,6 +12,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "exact_shortcuts.h"
 #include "float_errors.h"
 
 namespace {
@@ -63,11 +64,6 @@ float MeanHue(float h1Prime, float h2Prime)
     return ToFloat((sum < 360.0 ? sum + 360.0 : sum - 360.0) * 0.5);
 }
 
-double CosDegrees(double degrees)
-{
-    return std::cos(degrees * radiansPerDegree);
-}
-
 }  // namespace
 
 float PatchTable::DeltaE2000(float L1, float a1, float b1, float L2, float a2, float b2)
@@ -94,10 +90,7 @@ float PatchTable::DeltaE2000(float L1, float a1, float b1, float L2, float a2, f
     const float barLPrime = ToFloat((double(L1) + double(L2)) * 0.5);               // Eq. 11
     const float barCPrime = ToFloat((double(C1Prime) + double(C2Prime)) * 0.5);     // Eq. 12
     const float barhPrime = MeanHue(h1Prime, h2Prime);                               // Eq. 13
-    const float T = ToFloat(1.0 - 0.17 * CosDegrees(barhPrime - 30.0)
-                            + 0.24 * CosDegrees(2.0 * barhPrime)
-                            + 0.32 * CosDegrees(3.0 * barhPrime + 6.0)
-                            - 0.20 * CosDegrees(4.0 * barhPrime - 63.0));             // Eq. 14
+    const float T = HueWeighting(barhPrime);                                         // Eq. 14
     const float deltaTheta =
         ToFloat(30.0 * std::exp(-Square((barhPrime - 275.0) / 25.0)));             // Eq. 15
     const float barCPrime7 = SeventhPower(barCPrime);                                // Eq. 16
