@@ -71,7 +71,7 @@ std::string PageDecimalPoint()
 // Copies bytes to out and returns their end. A row is a dozen short pieces, and a call into the
 // C library's memcpy for each cost more than the copying: pieces of up to 32 bytes are copied
 // inline, in two overlapping moves of a fixed size.
-char* Put(char* out, std::string_view bytes)
+[[gnu::always_inline]] inline char* Put(char* out, std::string_view bytes)
 {
     const char* in = bytes.data();
     const size_t n = bytes.size();
@@ -131,16 +131,24 @@ std::string_view EntityFor(char c)
 // at most LongestEntity bytes each.
 constexpr size_t LongestEntity = 6;
 
+bool NeedsEntity(char c)
+{
+    constexpr uint64_t Marks = (1ull << '&') | (1ull << '<') | (1ull << '>') | (1ull << '"');
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 64 && (Marks >> byte & 1) != 0;
+}
+
 char* PutEscapedHtml(char* out, std::string_view text)
 {
-    for (const char c : text) {
-        const std::string_view entity = EntityFor(c);
-        if (entity.empty())
-            *out++ = c;
-        else
-            out = Put(out, entity);
+    // Names seldom hold any of the four: the runs between them go out whole.
+    for (;;) {
+        const size_t run = size_t(std::find_if(text.begin(), text.end(), [](char c) { return NeedsEntity(c); }) - text.begin());
+        out = Put(out, text.substr(0, run));
+        if (run == text.size())
+            return out;
+        out = Put(out, EntityFor(text[run]));
+        text.remove_prefix(run + 1);
     }
-    return out;
 }
 
 // The fixed start of a row block up to the reference's colour, with the sample's colour in it,

@@ -64,30 +64,6 @@ std::optional<double> ShortDecimal(uint64_t digits, size_t digitCount, size_t de
     return static_cast<double>(digits) / powersOfTen[decimals];
 }
 
-// FormatFixed's short way for a number of decimals known when compiling, so that the divisions
-// by powers of ten become multiplications: the page formats four numbers a row. Writes at out
-// and returns the end.
-template <int Decimals>
-char* PutFixedShort(char* out, float value, std::string_view separator)
-{
-    constexpr uint32_t scale = Decimals == 0 ? 1 : (Decimals == 1 ? 10 : 100);
-    // Half away from zero: adding 0.5 is exact here, since the product has at most 31
-    // significant bits and lies below 10^8, unless it is far below 0.5 anyway.
-    const auto units = static_cast<uint32_t>(std::fabs(static_cast<double>(value)) * double(scale) + 0.5);
-
-    if (value < 0 && units != 0)
-        *out++ = '-';
-    constexpr int mostWholeDigits = 8;
-    out = std::to_chars(out, out + mostWholeDigits, units / scale).ptr;
-    if constexpr (Decimals > 0) {
-        out = std::copy(separator.begin(), separator.end(), out);
-        const uint32_t fraction = units % scale;
-        for (uint32_t place = scale / 10; place > 0; place /= 10)
-            *out++ = char('0' + fraction / place % 10);
-    }
-    return out;
-}
-
 }  // namespace
 
 float ReadNumberText(std::string_view text, char separator)
@@ -237,27 +213,6 @@ std::string FormatFixedBySignificantDigits(float value, int decimals, std::strin
         result.append(digitsOut, wholeDigits);
     }
     return result;
-}
-
-char* PutFixed(char* out, float value, int decimals, std::string_view separator)
-{
-    // Below 10^6 with at most two decimals, rounding to 10 significant digits first cannot
-    // change the result, so the exact product rounded half away from zero gives the same text
-    // far faster. Such a float v = m·2^-k (m < 2^24) is either exactly on a rounding boundary,
-    // and then has at most 9 significant digits, or at least 2^-k > 5.96e-8·10^E away from it
-    // in units of 10^-decimals (E its decimal exponent), while rounding to 10 significant digits
-    // moves it by at most 5e-8·10^E of those units. The product needs 31 bits: double holds it.
-    constexpr size_t longestSeparator = 4;  // one character in UTF-8
-    if (std::fabs(value) < 1e6f && separator.size() <= longestSeparator) {
-        switch (decimals) {
-        case 0: return PutFixedShort<0>(out, value, separator);
-        case 1: return PutFixedShort<1>(out, value, separator);
-        case 2: return PutFixedShort<2>(out, value, separator);
-        default: break;
-        }
-    }
-    const std::string text = FormatFixedBySignificantDigits(value, decimals, separator);
-    return std::copy(text.begin(), text.end(), out);
 }
 
 std::string FormatFixed(float value, int decimals, std::string_view separator)

@@ -1,7 +1,11 @@
 // Numbers as text: reading a typed or file number, and the fixed-point texts of the page.
 #pragma once
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,9 +26,6 @@ std::optional<float> ReadPlainNumberText(std::string_view text);
 // 10 significant digits, then half away from zero; never "-0"; no grouping, no exponent.
 std::string FormatFixed(float value, int decimals, std::string_view separator);
 
-// FormatFixed's text written at out, for the page's inner loop; returns its end. It takes at
-// most LongestFixedText bytes.
-char* PutFixed(char* out, float value, int decimals, std::string_view separator);
 
 // The most bytes FormatFixed gives: 39 whole digits (FLT_MAX), a sign, the separator and the
 // decimals.
@@ -36,3 +37,68 @@ constexpr size_t LongestFixedText(int decimals, std::string_view separator)
 // The same text by those two roundings step by step, for any value; FormatFixed takes a
 // shortcut where it provably gives the same text.
 std::string FormatFixedBySignificantDigits(float value, int decimals, std::string_view separator);
+
+// A whole number below 10^8 in decimal digits at out; returns their end. Most numbers of the page
+// have one or two.
+inline char* PutWholeNumber(char* out, uint32_t n)
+{
+    if (n < 10) {
+        *out = char('0' + n);
+        return out + 1;
+    }
+    if (n < 100) {
+        out[0] = char('0' + n / 10);
+        out[1] = char('0' + n % 10);
+        return out + 2;
+    }
+    constexpr int mostDigits = 8;
+    return std::to_chars(out, out + mostDigits, n).ptr;
+}
+
+// FormatFixed's short way for a number of decimals known when compiling, so that the divisions
+// by powers of ten become multiplications. Writes at out and returns the end.
+template <int Decimals>
+char* PutFixedShort(char* out, float value, std::string_view separator)
+{
+    constexpr uint32_t scale = Decimals == 0 ? 1 : (Decimals == 1 ? 10 : 100);
+    // Half away from zero: adding 0.5 is exact here, since the product has at most 31
+    // significant bits and lies below 10^8, unless it is far below 0.5 anyway.
+    const auto units = static_cast<uint32_t>(std::fabs(static_cast<double>(value)) * double(scale) + 0.5);
+
+    if (value < 0 && units != 0)
+        *out++ = '-';
+    out = PutWholeNumber(out, units / scale);
+    if constexpr (Decimals > 0) {
+        if (separator.size() == 1)
+            *out++ = separator[0];
+        else
+            out = std::copy(separator.begin(), separator.end(), out);
+        const uint32_t fraction = units % scale;
+        for (uint32_t place = scale / 10; place > 0; place /= 10)
+            *out++ = char('0' + fraction / place % 10);
+    }
+    return out;
+}
+
+// FormatFixed's text written at out, for the page's inner loop, where it is inlined with the
+// decimals known; returns its end. It takes at most LongestFixedText bytes.
+inline char* PutFixed(char* out, float value, int decimals, std::string_view separator)
+{
+    // Below 10^6 with at most two decimals, rounding to 10 significant digits first cannot
+    // change the result, so the exact product rounded half away from zero gives the same text
+    // far faster. Such a float v = m·2^-k (m < 2^24) is either exactly on a rounding boundary,
+    // and then has at most 9 significant digits, or at least 2^-k > 5.96e-8·10^E away from it
+    // in units of 10^-decimals (E its decimal exponent), while rounding to 10 significant digits
+    // moves it by at most 5e-8·10^E of those units. The product needs 31 bits: double holds it.
+    constexpr size_t longestSeparator = 4;  // one character in UTF-8
+    if (std::fabs(value) < 1e6f && separator.size() <= longestSeparator) {
+        switch (decimals) {
+        case 0: return PutFixedShort<0>(out, value, separator);
+        case 1: return PutFixedShort<1>(out, value, separator);
+        case 2: return PutFixedShort<2>(out, value, separator);
+        default: break;
+        }
+    }
+    const std::string text = FormatFixedBySignificantDigits(value, decimals, separator);
+    return std::copy(text.begin(), text.end(), out);
+}
