@@ -19,7 +19,6 @@ namespace {
 
 constexpr double pow25To7 = 6103515625.0;  // 25^7
 constexpr double radiansPerDegree = std::numbers::pi / 180.0;
-constexpr double degreesPerRadian = 180.0 / std::numbers::pi;
 
 // Stands in for b when a' = b = 0, so atan2(0, 0) is never taken. The resulting hue of 90° never
 // shows: ΔH' is 0 whenever either C' is 0, and with it every term that reads the hue.
@@ -42,7 +41,7 @@ float SeventhPower(float x)
 float HueAngle(float b, float aPrime)
 {
     const float bForAngle = (b == 0.0f && aPrime == 0.0f) ? neutralHueNudge : b;
-    const float h = ToFloat(std::atan2(double(bForAngle), double(aPrime)) * degreesPerRadian);
+    const float h = HueDegrees(bForAngle, aPrime);
     return h < 0.0f ? ToFloat(double(h) + 360.0) : h;
 }
 

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <numbers>
 #include <optional>
 
@@ -11,9 +12,9 @@
 
 namespace {
 
-// Each estimate below lies within 2e-14 (relative for the curve and the cube, absolute for T)
-// of the double the plain expression rounds, counting the C library's own error of at most one
-// unit in the last place; 2^-40 ≈ 9.1e-13 leaves a margin of more than forty.
+// Each estimate below lies within 2e-14 (relative for the curve, the cube and the hue angle,
+// absolute for T) of the double the plain expression rounds, counting the C library's own error
+// of at most one unit in the last place; 2^-40 ≈ 9.1e-13 leaves a margin of more than forty.
 constexpr double Margin = 0x1p-40;
 
 // The float that every double within `bound` of `estimate` rounds to, when there is one.
@@ -92,6 +93,53 @@ struct FixedAngles {
 
 const FixedAngles fixedAngles;
 
+constexpr double DegreesPerRadian = 180.0 / std::numbers::pi;
+
+// atan(t) for t in [0, 1] as atan(c) + atan((t − c)/(1 + t·c)), c = k/64 the nearest grid point,
+// so that the second argument lies within ±1/128 and its series to the 7th power leaves out
+// less than 1e-19. t − c is exact (c/2 ≤ t ≤ 2c, or c = 0); in all within 4e-16 of atan(t).
+class ArcTangents {
+public:
+    static constexpr int Steps = 64;
+
+    ArcTangents()
+    {
+        for (int k = 0; k <= Steps; ++k)
+            ofGrid_[size_t(k)] = std::atan(double(k) / Steps);
+    }
+
+    double Of(double t) const
+    {
+        const auto k = static_cast<size_t>(t * Steps + 0.5);
+        const double c = double(k) / Steps;
+        const double r = (t - c) / (1.0 + t * c);
+        const double r2 = r * r;
+        return ofGrid_[k] + r * (1.0 + r2 * (-1.0 / 3.0 + r2 * (1.0 / 5.0 + r2 * (-1.0 / 7.0))));
+    }
+
+private:
+    std::array<double, Steps + 1> ofGrid_;
+};
+
+const ArcTangents arcTangents;
+
+// atan2(y, x) from atan of the smaller magnitude over the larger, put in its octant: within
+// 5e-16 relative, zeros and their signs as atan2 gives them. NaN when both are 0 or either is
+// infinite or NaN, for the plain expression to take.
+double ArcTangentOf(double y, double x)
+{
+    const double ay = std::fabs(y);
+    const double ax = std::fabs(x);
+    const bool steep = ay > ax;
+    const double t = steep ? ax / ay : ay / ax;
+    if (!(t <= 1.0))
+        return std::numeric_limits<double>::quiet_NaN();
+    double angle = steep ? std::numbers::pi / 2 - arcTangents.Of(t) : arcTangents.Of(t);
+    if (x < 0)
+        angle = std::numbers::pi - angle;
+    return std::copysign(angle, y);
+}
+
 }  // namespace
 
 float SrgbPowerSegmentPlain(double v)
@@ -150,4 +198,17 @@ float HueWeighting(float meanHue)
     if (const std::optional<float> sure = SureFloat(estimate, Margin))
         return *sure;
     return HueWeightingPlain(meanHue);
+}
+
+float HueDegreesPlain(float y, float x)
+{
+    return ToFloat(std::atan2(double(y), double(x)) * DegreesPerRadian);
+}
+
+float HueDegrees(float y, float x)
+{
+    const double degrees = ArcTangentOf(y, x) * DegreesPerRadian;
+    if (const std::optional<float> sure = SureFloat(degrees, Margin * std::fabs(degrees)))
+        return *sure;
+    return HueDegreesPlain(y, x);
 }

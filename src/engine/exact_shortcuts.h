@@ -1,5 +1,5 @@
-// Quicker routes to three floats that the conversion and the difference take from the C
-// library's pow and cos, with the same float bit for bit.
+// Quicker routes to four floats that the conversion and the difference take from the C
+// library's pow, cos and atan2, with the same float bit for bit.
 //
 // Each shortcut estimates the double that the plain expression rounds, within a bound worked
 // out beside it. When every double within that bound of the estimate rounds to one float (the
@@ -20,3 +20,7 @@ float CubeToFloatPlain(double t);
 //   T = 1 − 0.17·cos(h̄' − 30°) + 0.24·cos(2h̄') + 0.32·cos(3h̄' + 6°) − 0.20·cos(4h̄' − 63°)
 float HueWeighting(float meanHue);
 float HueWeightingPlain(float meanHue);
+
+// ToFloat(atan2(y, x)·180/π): the hue angle of CIEDE2000 (Eq. 6) in degrees, in [−180, 180].
+float HueDegrees(float y, float x);
+float HueDegreesPlain(float y, float x);

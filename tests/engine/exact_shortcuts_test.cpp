@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "case_names.h"
@@ -25,10 +26,11 @@ struct Shortcut {
 };
 
 // The float's bits, or the error it raised, so that a test compares either.
-std::string Outcome(float (*compute)(float), float x)
+template <typename Compute>
+std::string Outcome(Compute compute)
 {
     try {
-        return "bits " + std::to_string(std::bit_cast<uint32_t>(compute(x)));
+        return "bits " + std::to_string(std::bit_cast<uint32_t>(compute()));
     } catch (const FloatError& e) {
         return e.what();
     }
@@ -78,15 +80,38 @@ TEST_P(ExactShortcutTest, RaisesAsThePlainExpressionDoes)
 {
     const Shortcut& s = GetParam();
     for (const float x : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()})
-        EXPECT_EQ(Outcome(s.quick, x), Outcome(s.plain, x)) << x;
+        EXPECT_EQ(Outcome([&] { return s.quick(x); }), Outcome([&] { return s.plain(x); })) << x;
 }
 
 INSTANTIATE_TEST_SUITE_P(Shortcuts, ExactShortcutTest, ::testing::ValuesIn(kShortcuts),
                          NamedBy([](const Shortcut& s) { return s.name; }));
 
+// The hue angle takes two floats, too many pairs to run them all: four billion pairs were run
+// once, of every size, sign and ratio; these are a grid of them, with the pair whose estimate
+// alone rounds to the neighbouring float.
+TEST(HueDegrees, SameFloatAsThePlainExpression)
+{
+    std::vector<float> values = {0.0f, -0.0f, 1e-45f, 1e-38f, 1e-6f, 0.5f, 1.0f, 63.4911194f, 128.0f, 3e38f};
+    for (int k = 1; k < 200; ++k)
+        values.push_back(float(k) * 0.7531f - 75.0f);  // the L*a*b* range, both signs
+    int mismatches = 0;
+    for (const float y : values)
+        for (const float x : values)
+            for (const auto& [sy, sx] : {std::pair{1.0f, 1.0f}, {-1.0f, 1.0f}, {1.0f, -1.0f}, {-1.0f, -1.0f}}) {
+                const float yy = sy * y;
+                const float xx = sx * x;
+                if (Outcome([&] { return HueDegrees(yy, xx); }) != Outcome([&] { return HueDegreesPlain(yy, xx); }) &&
+                    ++mismatches <= 5)
+                    ADD_FAILURE() << "atan2(" << yy << ", " << xx << ")";
+            }
+    EXPECT_EQ(mismatches, 0);
+    EXPECT_EQ(std::bit_cast<uint32_t>(HueDegrees(51.2486115f, 63.4911194f)),
+              std::bit_cast<uint32_t>(HueDegreesPlain(51.2486115f, 63.4911194f)));
+}
+
 TEST(CubeToFloat, BeyondTheFloatRangeRaisesOverflow)
 {
-    EXPECT_EQ(Outcome(CubeOfL, 1e15f), FloatOverflowMessage);
+    EXPECT_EQ(Outcome([] { return CubeOfL(1e15f); }), FloatOverflowMessage);
 }
 
 }  // namespace
