@@ -21,21 +21,26 @@ FPatch& NewSample(PatchTable& sampleTable)
     return sampleTable.Patch(0);
 }
 
+std::vector<ClosestReference> ClosestOf(const std::vector<const FPatch*>& patches)
+{
+    std::vector<ClosestReference> found;
+    for (const FPatch* p : patches)
+        found.push_back({p->Name, p->L, p->a, p->b, p->DeltaE, p->Rank});
+    return found;
+}
+
 // The scale back in file order and the `closest` references of the lowest ranks.
 std::vector<ClosestReference> ClosestByRank(PatchTable& scale, int32_t closest)
 {
     scale.Sort(SortByIndex);
-    std::vector<ClosestReference> found;
-    for (const FPatch* p : FirstRanked(scale, closest))
-        found.push_back({p->Name, p->L, p->a, p->b, p->DeltaE, p->Rank});
-    return found;
+    return ClosestOf(FirstRanked(scale, closest));
 }
 
 // The page written while the ranks and the closest references are found on a thread of their
 // own, when the ranks change nothing the page shows: on more than one core, with the references
 // the page frames decided by their differences alone, and ranks that leave the list as it is.
-// Returns the closest references; nothing, with nothing done, otherwise. The ranks' sort takes a
-// million references about 75 ms, the page 140.
+// Returns the closest references; nothing, with nothing done, otherwise. The ranks take a
+// million references about 80 ms beside the writing-out of the page, the page 120.
 std::optional<std::vector<ClosestReference>> WritePageWhileRanking(PatchTable& scale, const FPatch& sample,
                                                                    const QString& pagePath, int32_t closest)
 {
@@ -50,8 +55,7 @@ std::optional<std::vector<ClosestReference>> WritePageWhileRanking(PatchTable& s
     {
         const std::jthread ranking([&] {
             try {
-                scale.AssignRanks();
-                found = ClosestByRank(scale, closest);
+                found = ClosestOf(scale.AssignRanksInPlace(closest));  // the list stays in file order
             } catch (...) {
                 rankError = std::current_exception();
             }

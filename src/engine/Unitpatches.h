@@ -113,6 +113,9 @@ public:
     void ComputeDeltaE(float L, float a, float b);  // ComputeDifferences, then AssignRanks
     void ComputeDifferences(float L, float a, float b);
     void AssignRanks();
+    // AssignRanks where RanksInPlace holds, returning what FirstRanked(count) would find then,
+    // straight from the sort rather than by a scan of the table.
+    std::vector<const FPatch*> AssignRanksInPlace(int32_t count);
     // Whether AssignRanks writes Rank alone and leaves the list as it is: for a table in file
     // order last sorted by file position, as a loaded scale is.
     bool RanksInPlace() const;

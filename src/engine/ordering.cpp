@@ -242,8 +242,9 @@ bool InFileOrder(const PatchList& list)
 }
 
 // Rank = place in the order the mode-0 quicksort gives, found by sorting copies of the keys
-// with the patches' positions, so that the list itself does not move.
-void RankInPlace(PatchList& list)
+// with the patches' positions, so that the list itself does not move. Returns the patches of
+// the first `count` ranks.
+std::vector<const FPatch*> RankInPlace(PatchList& list, size_t count)
 {
     HugePageVector<Keyed<float, int32_t>> keyed;
     keyed.reserve(list.size());
@@ -255,6 +256,10 @@ void RankInPlace(PatchList& list)
         ranks[size_t(keyed[place].item)] = int32_t(place);
     for (size_t k = 0; k < list.size(); ++k)
         list[k]->Rank = ranks[k];
+    std::vector<const FPatch*> first(std::min(count, list.size()));
+    for (size_t place = 0; place < first.size(); ++place)
+        first[place] = list[size_t(keyed[place].item)];
+    return first;
 }
 
 int32_t CompareEntries(const FPatch& left, const FPatch& right)
@@ -310,14 +315,19 @@ void PatchTable::AssignRanks()
     if (RanksInPlace()) {
         // Sorting back by distinct positions would restore this very order: leave the list as
         // it is and the modes as that sort would.
-        RankInPlace(Patches);
-        CompareMode = SortByIndex;
+        AssignRanksInPlace(0);
         return;
     }
     Sort(SortByDeltaE);
     for (int32_t i = 0; i < Count(); ++i)
         Patch(i).Rank = i;
     Sort(previousMode);
+}
+
+std::vector<const FPatch*> PatchTable::AssignRanksInPlace(int32_t count)
+{
+    CompareMode = SortByIndex;
+    return RankInPlace(Patches, size_t(std::max(count, 0)));
 }
 
 bool PatchTable::RanksInPlace() const

@@ -242,6 +242,39 @@ TEST_F(OrderTest, ClearlyFirstIsWhatTheRanksGive)
     EXPECT_GT(decided, 100);  // the crowd left enough tables decided to mean something
 }
 
+// Ranks in place give the ranks AssignRanks gives, and the patches FirstRanked then finds.
+TEST_F(OrderTest, RanksInPlaceGiveWhatAssignRanksAndFirstRankedGive)
+{
+    uint32_t state = 7;
+    const auto next = [&] {
+        state = state * 1664525u + 1013904223u;
+        return state >> 8;
+    };
+    for (int trial = 0; trial < 500; ++trial) {
+        std::vector<float> deltaEs(size_t(next() % 40));
+        for (float& deltaE : deltaEs)
+            deltaE = 1.0f + float(next() % 200) * 0.004f;  // chains of near-equal values
+        const int32_t count = int32_t(next() % 4);
+        table.Clear();
+        AddWithDeltaEs(deltaEs);
+        table.AssignRanks();
+        const std::vector<int32_t> ranks = Ranks();
+        std::vector<int32_t> first;
+        for (const FPatch* patch : FirstRanked(table, count))
+            first.push_back(patch->Index);
+
+        table.Clear();
+        AddWithDeltaEs(deltaEs);
+        ASSERT_TRUE(table.RanksInPlace());
+        std::vector<int32_t> firstInPlace;
+        for (const FPatch* patch : table.AssignRanksInPlace(count))
+            firstInPlace.push_back(patch->Index);
+        ASSERT_EQ(Ranks(), ranks) << "trial " << trial;
+        ASSERT_EQ(firstInPlace, first) << "trial " << trial;
+        ExpectFileOrder();
+    }
+}
+
 // The quicksort's steps as written, each comparison asked of ComparePatches: the model the
 // table's own sort must match exchange for exchange.
 void ModelQuickSort(PatchList& list, int32_t lo, int32_t hi)
