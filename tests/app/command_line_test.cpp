@@ -313,8 +313,9 @@ TEST_F(PageLikeTheWindow, OpenHandsThePageToTheDesktop)
     const Finished run = RunProgram(Scale + QStringList{"--lab", "82,11,41", "--page", "Sample.html", "--open"}, environment);
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
     const QString opened = QStringLiteral("bin/opened");
-    for (int tries = 0; tries < 100 && !QFile::exists(opened); ++tries)
-        QThread::msleep(50);  // the opener runs apart, as the window's does
+    // The opener runs apart, as the window's does; its file exists before its line is written.
+    for (int tries = 0; tries < 100 && !Read(opened).endsWith('\n'); ++tries)
+        QThread::msleep(50);
     EXPECT_EQ(Read(opened), QUrl::fromLocalFile(folder.filePath(QStringLiteral("Sample.html"))).toEncoded() + "\n");
 }
 
