@@ -115,7 +115,7 @@ char* PutLabText(char* out, const FPatch& p, std::string_view separator)
     return out;
 }
 
-std::string_view EntityFor(char c)
+constexpr std::string_view EntityFor(char c)
 {
     switch (c) {
     case '&': return "&amp;";
@@ -131,11 +131,20 @@ std::string_view EntityFor(char c)
 // at most LongestEntity bytes each.
 constexpr size_t LongestEntity = 6;
 
+// The characters EntityFor replaces, as bits of one mask: a name's bytes are tested a run at a time.
+constexpr uint64_t EntityMarks = [] {
+    uint64_t marks = 0;
+    for (int c = 0; c < 256; ++c)
+        if (!EntityFor(char(c)).empty())
+            marks |= c < 64 ? uint64_t(1) << c : ~uint64_t(0);  // a mark above 63 fails the check below
+    return marks;
+}();
+static_assert(EntityMarks != ~uint64_t(0), "every character replaced lies below 64");
+
 bool NeedsEntity(char c)
 {
-    constexpr uint64_t Marks = (1ull << '&') | (1ull << '<') | (1ull << '>') | (1ull << '"');
     const auto byte = static_cast<unsigned char>(c);
-    return byte < 64 && (Marks >> byte & 1) != 0;
+    return byte < 64 && (EntityMarks >> byte & 1) != 0;
 }
 
 char* PutEscapedHtml(char* out, std::string_view text)

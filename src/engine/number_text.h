@@ -26,7 +26,6 @@ std::optional<float> ReadPlainNumberText(std::string_view text);
 // 10 significant digits, then half away from zero; never "-0"; no grouping, no exponent.
 std::string FormatFixed(float value, int decimals, std::string_view separator);
 
-
 // The most bytes FormatFixed gives: 39 whole digits (FLT_MAX), a sign, the separator and the
 // decimals.
 constexpr size_t LongestFixedText(int decimals, std::string_view separator)
