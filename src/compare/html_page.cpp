@@ -227,7 +227,7 @@ void WritePage(const QString& fileName, const FPatch& sample, const FPatch* head
     PageFile file(fileName);
     if (!file.open())
         throw CannotCreateFile(fileName);
-    lines.StreamTo(file.device());
+    lines.StreamTo(file);
     const std::string separator = PageDecimalPoint();
     const RowOpenings openings(sample.HexColor);
     // One thread: formatting rows on another while this one writes measured no faster for a
@@ -238,8 +238,7 @@ void WritePage(const QString& fileName, const FPatch& sample, const FPatch* head
     }
     AppendHtmlFooter(lines);
     lines.Flush();
-    if (!file.commit())
-        throw CannotCreateFile(fileName);
+    file.commit();
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -11,10 +12,12 @@
 #include <mutex>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <system_error>
 #include <thread>
 #include <unistd.h>
 
 #include "all_cores.h"
+#include "file_errors.h"
 
 namespace {
 
@@ -58,7 +61,8 @@ bool PageFile::open()
     constexpr int Attempts = 8;
     for (int attempt = 0; attempt < Attempts; ++attempt) {
         temporary_.setFileName(TemporaryName(fileName_, QRandomGenerator::global()->generate()));
-        if (!temporary_.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        // Unbuffered: the lines come in blocks already, and every write then meets its check.
+        if (!temporary_.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
             continue;
         // The lock marks the file as in use until it is closed; a killed compare loses it.
         ::flock(temporary_.handle(), LOCK_EX | LOCK_NB);
@@ -137,11 +141,24 @@ void PageFile::StopWritingOut()
     }
 }
 
-bool PageFile::commit()
+void PageFile::Fail(const QString& reason) const
+{
+    throw CannotCreateFile(fileName_, reason);
+}
+
+void PageFile::write(std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const qint64 written = temporary_.write(bytes.data(), qint64(bytes.size()));
+        if (written <= 0)
+            Fail(temporary_.errorString());
+        bytes.remove_prefix(size_t(written));
+    }
+}
+
+void PageFile::commit()
 {
     StopWritingOut();
-    if (!temporary_.flush())
-        return false;
     const QByteArray page = QFile::encodeName(fileName_);
     // The page being replaced stays open across the rename, so the rename does not wait while
     // the file system lets go of it: for a large page whose writes are still on their way that
@@ -150,10 +167,12 @@ bool PageFile::commit()
     // Renamed while still open, so that its lock keeps other compares off it to the end.
     // std::rename replaces an existing page in one step, which QFile::rename refuses to do.
     committed_ = std::rename(QFile::encodeName(temporary_.fileName()).constData(), page.constData()) == 0;
+    const int renameError = errno;
     temporary_.close();
     if (replaced >= 0)
         LetGo(replaced);
-    return committed_;
+    if (!committed_)
+        Fail(QString::fromStdString(std::generic_category().message(renameError)));
 }
 
 void PageFile::LetGo(int replaced)
