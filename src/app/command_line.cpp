@@ -14,6 +14,7 @@
 #include "compare.h"
 #include "match_output.h"
 #include "number_text.h"
+#include "scale_file.h"
 
 namespace {
 
@@ -29,11 +30,14 @@ Compares a colour sample with every reference of a colour scale by CIEDE2000 and
 closest references: rank (1 for the closest), name, L*, a*, b* and the difference.
 
   --scale FILE     the scale: one reference a line, name, L*, a*, b* separated by TABs, or a
-                   CGATS.17 / IT8 file with L*a*b* or XYZ
-  --lab L,a,b      the sample in CIE L*a*b*, numbers with a decimal point
+                   CGATS.17 / IT8 file with L*a*b* or XYZ, named by SAMPLE_NAME, SAMPLE_ID or
+                   SAMPLE_LOC; - reads standard input
+  --lab L,a,b      the sample in CIE L*a*b*, numbers with a decimal point; blanks may stand
+                   around the commas
   --rgb R,G,B      the sample in sRGB, 0 to 255, compared as the window compares it: by the
                    whole-number L*a*b* it converts to
-  --samples FILE   samples in the scale's format: the closest references of each, in file order
+  --samples FILE   samples in the scale's format: the closest references of each, in file order;
+                   - reads standard input
   --top N          how many of the closest references to print (default 2)
   --page FILE      also write the comparison page, with html.inc from the current folder
   --open           hand the page to the desktop's viewer (with --page)
@@ -83,13 +87,24 @@ std::optional<float> NumberArgument(const QString& text)
     return ReadPlainNumberText(std::string_view(bytes.constData(), size_t(bytes.size())));
 }
 
+// Blanks and TABs around a number, as a value pasted from a document has them after its commas.
+QStringView WithoutBlanks(QStringView text)
+{
+    const auto isBlank = [](QChar c) { return c == u' ' || c == u'\t'; };
+    while (!text.isEmpty() && isBlank(text.front()))
+        text = text.sliced(1);
+    while (!text.isEmpty() && isBlank(text.back()))
+        text.chop(1);
+    return text;
+}
+
 std::array<float, 3> ThreeNumbers(const QString& option, const QString& text)
 {
     const QStringList parts = text.split(u',');
     std::array<float, 3> values{};
     bool readable = parts.size() == 3;
     for (qsizetype i = 0; readable && i < 3; ++i) {
-        const std::optional<float> value = NumberArgument(parts[i]);
+        const std::optional<float> value = NumberArgument(WithoutBlanks(parts[i]).toString());
         readable = value.has_value();
         values[size_t(i)] = value.value_or(0);
     }
@@ -126,6 +141,8 @@ Command ReadCommand(const QCommandLineParser& parser)
     if (isSet("rgb"))
         command.Rgb = ThreeNumbers(QStringLiteral("rgb"), value("rgb"));
     command.SamplesPath = value("samples");
+    if (command.ScalePath == StandardInputName && command.SamplesPath == StandardInputName)
+        throw UsageError(QStringLiteral("--scale and --samples cannot both read standard input"));
     if (isSet("samples") && (isSet("page") || isSet("open")))
         throw UsageError(QStringLiteral("--page and --open show one sample; they do not go with --samples"));
     command.PagePath = value("page");

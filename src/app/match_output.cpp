@@ -8,13 +8,15 @@
 namespace {
 
 // The shortest text that reads back as the same float, as std::to_chars writes it: "82", "-1.5".
+// JSON gives L*, a*, b* this way, so that a program gets the stored values whole.
 std::string FloatText(float value)
 {
     char text[32];
     return std::string(text, std::to_chars(text, text + sizeof text, value).ptr);
 }
 
-std::string DeltaEText(float value)
+// Two decimals, as people read colour values and differences.
+std::string TwoDecimals(float value)
 {
     return FormatFixed(value, 2, ".");
 }
@@ -57,8 +59,8 @@ std::string Table(OutputFormat format, const std::vector<SampleMatches>& samples
     AppendRow(out, format, header);
     for (const SampleMatches& sample : samples) {
         for (const ClosestReference& r : sample.Closest) {
-            std::vector<std::string> cells = {std::to_string(r.Rank + 1), r.Name,        FloatText(r.L),
-                                              FloatText(r.a),             FloatText(r.b), DeltaEText(r.DeltaE)};
+            std::vector<std::string> cells = {std::to_string(r.Rank + 1), r.Name,          TwoDecimals(r.L),
+                                              TwoDecimals(r.a),           TwoDecimals(r.b), TwoDecimals(r.DeltaE)};
             if (batch)
                 cells.insert(cells.begin(), sample.SampleName);
             AppendRow(out, format, cells);
@@ -126,7 +128,7 @@ void AppendJsonClosest(std::string& out, const std::vector<ClosestReference>& cl
         out += "\"rank\":" + std::to_string(r.Rank + 1) + ",";
         AppendJsonName(out, "name", r.Name);
         out += ",\"L\":" + FloatText(r.L) + ",\"a\":" + FloatText(r.a) + ",\"b\":" + FloatText(r.b);
-        out += ",\"deltaE\":" + DeltaEText(r.DeltaE) + "}";
+        out += ",\"deltaE\":" + TwoDecimals(r.DeltaE) + "}";
     }
     out += "]";
 }

@@ -14,10 +14,10 @@ enum class OutputFormat { Tsv, Csv, Json };
 // The format of that name ("tsv", "csv", "json"), none for any other text.
 std::optional<OutputFormat> OutputFormatNamed(std::string_view name);
 
-// One header line, then one line per reference: rank (1 for the closest), name, L*, a*, b*,
-// and the difference with two decimals. A batch puts the sample's name first on each line.
+// One header line, then one line per reference: rank (1 for the closest), name, L*, a*, b* and
+// the difference, all four with two decimals. A batch puts the sample's name first on each line.
 // JSON gives one object: the scale's reference count, the page's path when there is one, and
-// the closest references, per sample in a batch.
+// the closest references, per sample in a batch; its L*, a*, b* are the stored floats exactly.
 std::string FormatSingle(OutputFormat format, const SampleMatches& sample, int32_t referenceCount,
                          const std::string& pagePath);
 std::string FormatBatch(OutputFormat format, const BatchResult& batch);

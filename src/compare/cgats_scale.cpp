@@ -143,20 +143,23 @@ struct Row {
 };
 
 struct Columns {
-    const char* nameField;
+    const char* nameField;  // null when the rows go by their numbers
     int name;
     std::array<const char*, 3> fields;
     std::array<int, 3> values;
     bool xyz;
 };
 
+// The first of these that a file has names its rows. Chart references of the ColorChecker family
+// give only the patch's place on the chart, SAMPLE_LOC.
+constexpr std::array<const char*, 3> NameFields = {"SAMPLE_NAME", "SAMPLE_ID", "SAMPLE_LOC"};
+
 Columns FindColumns(cmsHANDLE it8)
 {
     const auto find = [it8](const char* field) { return cmsIT8FindDataFormat(it8, field); };
-    const char* nameField = find("SAMPLE_NAME") >= 0 ? "SAMPLE_NAME" : "SAMPLE_ID";
-    const int name = find(nameField);
-    if (name < 0)
-        throw CgatsError("no SAMPLE_NAME or SAMPLE_ID field");
+    const auto named = std::find_if(NameFields.begin(), NameFields.end(), [&](const char* field) { return find(field) >= 0; });
+    const char* nameField = named == NameFields.end() ? nullptr : *named;
+    const int name = nameField ? find(nameField) : -1;
     for (const bool xyz : {false, true}) {
         const std::array<const char*, 3> fields =
             xyz ? std::array{"XYZ_X", "XYZ_Y", "XYZ_Z"} : std::array{"LAB_L", "LAB_A", "LAB_B"};
@@ -216,7 +219,8 @@ std::vector<Row> ReadRows(cmsHANDLE it8)
     std::vector<Row> rows;
     for (int r = 0; r < count; ++r) {
         Row& row = rows.emplace_back();
-        row.name = Cell(it8, r, columns.name, columns.nameField);
+        // Without a name field a row is known by its number, as the data row of the messages.
+        row.name = columns.nameField ? Cell(it8, r, columns.name, columns.nameField) : std::to_string(r + 1);
         for (size_t i = 0; i < 3; ++i)
             row.values[i] = Number(Cell(it8, r, columns.values[i], columns.fields[i]), r, columns.fields[i]);
     }
@@ -265,7 +269,7 @@ void ParseCgatsText(std::string_view bytes, PatchTable& table)
     }
 }
 
-bool ReadCgatsScale(QFile& file, const QString& fileName, PatchTable& table)
+bool ReadCgatsScale(QIODevice& file, const QString& fileName, PatchTable& table)
 {
     const auto view = [](const QByteArray& bytes) { return std::string_view(bytes.constData(), size_t(bytes.size())); };
     if (!IsCgatsText(view(file.peek(CgatsHeadSize))))

@@ -5,6 +5,10 @@
 
 #include "Unitpatches.h"
 
+// The file name that stands for standard input, the Unix way: its bytes are read to the end and
+// then read as a file with those bytes would be. No path the window builds is ever just this.
+inline const QString StandardInputName = QStringLiteral("-");
+
 // Empties the table, reads the file's entries into it in file order and gives every entry its
 // display colour and hex text. Numbers are read with "." or "," as the decimal separator
 // whichever `separator` is: it names the one the user's settings have.

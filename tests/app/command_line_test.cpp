@@ -3,6 +3,7 @@
 // against the pages of its samples.
 #include <QDesktopServices>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QThread>
 #include <QUrl>
 #include <algorithm>
@@ -52,11 +53,15 @@ QProcessEnvironment WithoutDisplay(const QString& locale = QStringLiteral("C.UTF
     return environment;
 }
 
-Finished RunProgram(const QStringList& arguments, const QProcessEnvironment& environment = WithoutDisplay())
+Finished RunProgram(const QStringList& arguments, const QProcessEnvironment& environment = WithoutDisplay(),
+                    const QByteArray& input = QByteArray())
 {
     QProcess process;
     process.setProcessEnvironment(environment);
     process.start(QStringLiteral(COLOUR_COMPARE_PROGRAM), arguments);
+    // Standard input is a pipe that ends after the input, as after `printf ... |`.
+    process.write(input);
+    process.closeWriteChannel();
     EXPECT_TRUE(process.waitForFinished(30'000));
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, process.readAllStandardOutput(),
             process.readAllStandardError()};
@@ -90,31 +95,31 @@ const QStringList Scale = {"--scale", "Data/scale_test.txt"};
 const Case Cases[] = {
     {"LabDefaultTopTwoAsTsv", Scale + QStringList{"--lab", "82,11,41"}, 0,
      "rank\tname\tL\ta\tb\tdeltaE\n"
-     "1\tTwin\t82\t11\t41\t0.00\n"
-     "2\tSand, dark\t71.6\t-4.5\t20.49\t16.26\n",
+     "1\tTwin\t82.00\t11.00\t41.00\t0.00\n"
+     "2\tSand, dark\t71.60\t-4.50\t20.49\t16.26\n",
      ""},
     {"LabWithSignsAndDecimals", Scale + QStringList{"--lab=+71.6,-4.5,20.49", "--top", "1"}, 0,
-     "rank\tname\tL\ta\tb\tdeltaE\n1\tSand, dark\t71.6\t-4.5\t20.49\t0.00\n", ""},
+     "rank\tname\tL\ta\tb\tdeltaE\n1\tSand, dark\t71.60\t-4.50\t20.49\t0.00\n", ""},
     {"TopBeyondTheScaleGivesAll", Scale + QStringList{"--lab", "82,11,41", "--top", "50"}, 0,
      "rank\tname\tL\ta\tb\tdeltaE\n"
-     "1\tTwin\t82\t11\t41\t0.00\n"
-     "2\tSand, dark\t71.6\t-4.5\t20.49\t16.26\n"
-     "3\tLight\t60\t0\t0\t27.63\n"
-     "4\tBack\\slash\x01" "ctl\t40\t0\t0\t42.52\n"
-     "5\t\xC1\xE5\xEB\t30\t0\t0\t53.22\n"
-     "6\tInk\t10\t0\t0\t72.62\n",
+     "1\tTwin\t82.00\t11.00\t41.00\t0.00\n"
+     "2\tSand, dark\t71.60\t-4.50\t20.49\t16.26\n"
+     "3\tLight\t60.00\t0.00\t0.00\t27.63\n"
+     "4\tBack\\slash\x01" "ctl\t40.00\t0.00\t0.00\t42.52\n"
+     "5\t\xC1\xE5\xEB\t30.00\t0.00\t0.00\t53.22\n"
+     "6\tInk\t10.00\t0.00\t0.00\t72.62\n",
      ""},
     // sRGB 236, 198, 121 shows as L*a*b* 81, 5, 43 in the window, which is what it compares.
     {"RgbComparesTheWholeNumberLab", Scale + QStringList{"--rgb", "236,198,121"}, 0,
      "rank\tname\tL\ta\tb\tdeltaE\n"
-     "1\tTwin\t82\t11\t41\t4.65\n"
-     "2\tSand, dark\t71.6\t-4.5\t20.49\t13.83\n",
+     "1\tTwin\t82.00\t11.00\t41.00\t4.65\n"
+     "2\tSand, dark\t71.60\t-4.50\t20.49\t13.83\n",
      ""},
     {"CsvQuotesAsRfc4180", Scale + QStringList{"--lab", "82,11,41", "--format", "csv", "--top", "3"}, 0,
      "rank,name,L,a,b,deltaE\r\n"
-     "1,Twin,82,11,41,0.00\r\n"
-     "2,\"Sand, dark\",71.6,-4.5,20.49,16.26\r\n"
-     "3,Light,60,0,0,27.63\r\n",
+     "1,Twin,82.00,11.00,41.00,0.00\r\n"
+     "2,\"Sand, dark\",71.60,-4.50,20.49,16.26\r\n"
+     "3,Light,60.00,0.00,0.00,27.63\r\n",
      ""},
     {"JsonEscapesAndKeepsTheBytes", Scale + QStringList{"--lab", "35,0,0", "--format", "json", "--top", "2"}, 0,
      "{\"references\":6,\"closest\":["
@@ -123,18 +128,18 @@ const Case Cases[] = {
      ""},
     {"BatchAsTsvInSampleOrder", Scale + QStringList{"--samples", "samples.txt"}, 0,
      "sample\trank\tname\tL\ta\tb\tdeltaE\n"
-     "Mid\t1\tLight\t60\t0\t0\t9.47\n"
-     "Mid\t2\tBack\\slash\x01" "ctl\t40\t0\t0\t9.47\n"
-     "Warm\t1\tTwin\t82\t11\t41\t0.00\n"
-     "Warm\t2\tSand, dark\t71.6\t-4.5\t20.49\t16.26\n"
-     "Olive\t1\tSand, dark\t71.6\t-4.5\t20.49\t13.74\n"
-     "Olive\t2\tLight\t60\t0\t0\t21.21\n",
+     "Mid\t1\tLight\t60.00\t0.00\t0.00\t9.47\n"
+     "Mid\t2\tBack\\slash\x01" "ctl\t40.00\t0.00\t0.00\t9.47\n"
+     "Warm\t1\tTwin\t82.00\t11.00\t41.00\t0.00\n"
+     "Warm\t2\tSand, dark\t71.60\t-4.50\t20.49\t16.26\n"
+     "Olive\t1\tSand, dark\t71.60\t-4.50\t20.49\t13.74\n"
+     "Olive\t2\tLight\t60.00\t0.00\t0.00\t21.21\n",
      ""},
     {"BatchAsCsv", Scale + QStringList{"--samples", "samples.txt", "--top", "1", "--format", "csv"}, 0,
      "sample,rank,name,L,a,b,deltaE\r\n"
-     "Mid,1,Light,60,0,0,9.47\r\n"
-     "Warm,1,Twin,82,11,41,0.00\r\n"
-     "Olive,1,\"Sand, dark\",71.6,-4.5,20.49,13.74\r\n",
+     "Mid,1,Light,60.00,0.00,0.00,9.47\r\n"
+     "Warm,1,Twin,82.00,11.00,41.00,0.00\r\n"
+     "Olive,1,\"Sand, dark\",71.60,-4.50,20.49,13.74\r\n",
      ""},
     {"BatchAsJson", Scale + QStringList{"--samples", "samples.txt", "--top", "1", "--format", "json"}, 0,
      "{\"references\":6,\"samples\":[\n"
@@ -160,6 +165,8 @@ const Case Cases[] = {
      "ColourCompare: --lab needs three numbers separated by commas, not \"1,2\"\n"},
     {"NotANumber", Scale + QStringList{"--rgb", "1,x,3"}, 2, "",
      "ColourCompare: --rgb needs three numbers separated by commas, not \"1,x,3\"\n"},
+    {"BlanksInsideANumber", Scale + QStringList{"--lab", "82, 1 1, 41"}, 2, "",
+     "ColourCompare: --lab needs three numbers separated by commas, not \"82, 1 1, 41\"\n"},
     {"BeyondTheFloatRange", Scale + QStringList{"--lab", "1e39,0,0"}, 2, "",
      "ColourCompare: --lab needs three numbers separated by commas, not \"1e39,0,0\"\n"},
     {"PageWithBatch", Scale + QStringList{"--samples", "samples.txt", "--page", "p.html"}, 2, "",
@@ -192,6 +199,128 @@ TEST_P(CommandLineCase, PrintsAndExitsAsExpected)
 }
 
 INSTANTIATE_TEST_SUITE_P(Options, CommandLineCase, ::testing::ValuesIn(Cases),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+// Files and habits met outside: chart references named by their place on the chart, references
+// read from XYZ, a pipe into standard input, values pasted with blanks after the commas.
+// A ColorChecker reference as colour-management software ships it: the patch's place, XYZ and
+// L*a*b*, of which L*a*b* is read.
+const QByteArray ChartByPlace = "CTI3\n\n"
+                                "DESCRIPTOR \"ColorChecker Passport reference\"\n"
+                                "KEYWORD \"SAMPLE_LOC\"\n"
+                                "NUMBER_OF_FIELDS 7\n"
+                                "BEGIN_DATA_FORMAT\nSAMPLE_LOC XYZ_X XYZ_Y XYZ_Z LAB_L LAB_A LAB_B\nEND_DATA_FORMAT\n"
+                                "NUMBER_OF_SETS 3\n"
+                                "BEGIN_DATA\n"
+                                "A1 12.0 10.5 7.1 38.7 13.5 14.3\n"
+                                "A2 41.0 37.0 27.0 65.71 18.13 17.81\n"
+                                "A3 18.0 19.5 34.0 49.93 -4.88 -21.93\n"
+                                "END_DATA\n";
+
+const QByteArray UnnamedRows = "CGATS.17\nNUMBER_OF_FIELDS 3\n"
+                               "BEGIN_DATA_FORMAT\nLAB_L LAB_A LAB_B\nEND_DATA_FORMAT\n"
+                               "NUMBER_OF_SETS 2\nBEGIN_DATA\n82 11 41\n50.5 0 0\nEND_DATA\n";
+
+const QByteArray MeasuredXyz = "CGATS.17\nNUMBER_OF_FIELDS 4\n"
+                               "BEGIN_DATA_FORMAT\nSAMPLE_ID XYZ_X XYZ_Y XYZ_Z\nEND_DATA_FORMAT\n"
+                               "NUMBER_OF_SETS 2\nBEGIN_DATA\nOrange 40.1 33.2 6.5\nPaper 90 93 80\nEND_DATA\n";
+
+// Several of the reader's blocks, the one exact match last.
+QByteArray ManyBlocksOfReferences()
+{
+    QByteArray text;
+    for (int i = 0; text.size() < 3 * 64 * 1024; ++i)
+        text += "Far " + QByteArray::number(i) + "\t" + QByteArray::number(20 + i % 10) + "\t30\t30\n";
+    return text + "Exact\t50\t0\t0\n";
+}
+
+struct HabitCase {
+    const char* label;
+    QStringList arguments;
+    QByteArray input;  // on standard input
+    int status;
+    QByteArray out;  // exact
+    QByteArray err;  // exact, or for status 2 the first line
+};
+
+void PrintTo(const HabitCase& c, std::ostream* out)
+{
+    *out << c.label;
+}
+
+const HabitCase HabitCases[] = {
+    {"ChartNamedBySampleLoc", {"--scale", "chart.txt", "--lab", "50,-5,-22"}, "", 0,
+     "rank\tname\tL\ta\tb\tdeltaE\n"
+     "1\tA3\t49.93\t-4.88\t-21.93\t0.13\n"
+     "2\tA1\t38.70\t13.50\t14.30\t32.46\n",
+     ""},
+    {"RowsWithoutNamesGoByNumber", {"--scale", "unnamed.txt", "--lab", "50,0,0"}, "", 0,
+     "rank\tname\tL\ta\tb\tdeltaE\n"
+     "1\t2\t50.50\t0.00\t0.00\t0.50\n"
+     "2\t1\t82.00\t11.00\t41.00\t34.00\n",
+     ""},
+    {"XyzWithTwoDecimalsAsTsv", {"--scale", "xyz.txt", "--lab", "64,30,60", "--top", "1"}, "", 0,
+     "rank\tname\tL\ta\tb\tdeltaE\n1\tOrange\t64.32\t27.00\t52.74\t2.09\n", ""},
+    {"XyzWithTwoDecimalsAsCsv", {"--scale", "xyz.txt", "--lab", "64,30,60", "--top", "1", "--format", "csv"}, "", 0,
+     "rank,name,L,a,b,deltaE\r\n1,Orange,64.32,27.00,52.74,2.09\r\n", ""},
+    // JSON is for programs: the stored floats, whole (the conversion itself is checked against
+    // Little CMS with the CGATS reader).
+    {"XyzFromStandardInputAsJson", {"--scale", "-", "--lab", "64,30,60", "--top", "1", "--format", "json"}, MeasuredXyz,
+     0,
+     "{\"references\":2,\"closest\":[{\"rank\":1,\"name\":\"Orange\",\"L\":64.322525,\"a\":27.000069,"
+     "\"b\":52.743713,\"deltaE\":2.09}]}\n",
+     ""},
+    {"SamplesFromStandardInput", {"--scale", "Data/scale_test.txt", "--samples", "-", "--top", "1"}, SamplesText, 0,
+     "sample\trank\tname\tL\ta\tb\tdeltaE\n"
+     "Mid\t1\tLight\t60.00\t0.00\t0.00\t9.47\n"
+     "Warm\t1\tTwin\t82.00\t11.00\t41.00\t0.00\n"
+     "Olive\t1\tSand, dark\t71.60\t-4.50\t20.49\t13.74\n",
+     ""},
+    {"LargeScaleFromStandardInput", {"--scale", "-", "--lab", "50,0,0", "--top", "1"}, ManyBlocksOfReferences(), 0,
+     "rank\tname\tL\ta\tb\tdeltaE\n1\tExact\t50.00\t0.00\t0.00\t0.00\n", ""},
+    {"EmptyStandardInput", {"--scale", "-", "--lab", "50,0,0"}, "", 0, "rank\tname\tL\ta\tb\tdeltaE\n", ""},
+    {"RefusedChartOnStandardInput", {"--scale", "-", "--lab", "50,0,0"},
+     "CGATS.17\nNUMBER_OF_FIELDS 1\nBEGIN_DATA_FORMAT\nSAMPLE_ID\nEND_DATA_FORMAT\nNUMBER_OF_SETS 1\nBEGIN_DATA\nx\nEND_DATA\n", 1, "",
+     "Cannot read file -: no LAB_L, LAB_A, LAB_B or XYZ_X, XYZ_Y, XYZ_Z fields\n"},
+    {"BothFromStandardInput", {"--scale", "-", "--samples", "-"}, SamplesText, 2, "",
+     "ColourCompare: --scale and --samples cannot both read standard input\n"},
+    {"BlanksAroundTheCommas", {"--scale", "Data/scale_test.txt", "--lab", "82, 11 ,\t41", "--top", "1"}, "", 0,
+     "rank\tname\tL\ta\tb\tdeltaE\n1\tTwin\t82.00\t11.00\t41.00\t0.00\n", ""},
+    {"BlanksAroundRgb", {"--scale", "Data/scale_test.txt", "--rgb", " 236, 198, 121 ", "--top", "1"}, "", 0,
+     "rank\tname\tL\ta\tb\tdeltaE\n1\tTwin\t82.00\t11.00\t41.00\t4.65\n", ""},
+};
+
+class CommandLineHabit : public CommandLineFolder, public ::testing::WithParamInterface<HabitCase> {
+protected:
+    CommandLineHabit()
+    {
+        Write(QStringLiteral("chart.txt"), ChartByPlace);
+        Write(QStringLiteral("unnamed.txt"), UnnamedRows);
+        Write(QStringLiteral("xyz.txt"), MeasuredXyz);
+    }
+};
+
+TEST_P(CommandLineHabit, PrintsAndExitsAsExpected)
+{
+    const HabitCase& c = GetParam();
+    const Finished run = RunProgram(c.arguments, WithoutDisplay(), c.input);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.out.toStdString(), c.out.toStdString());
+    if (c.status == 2)
+        EXPECT_TRUE(run.err.startsWith(c.err + "\nUsage:\n")) << run.err.toStdString();
+    else
+        EXPECT_EQ(run.err.toStdString(), c.err.toStdString());
+
+    // Standard input reads as a file of the same bytes would.
+    if (c.status == 0 && c.arguments.contains(QStringLiteral("-"))) {
+        Write(QStringLiteral("input.txt"), c.input);
+        QStringList fromFile = c.arguments;
+        fromFile.replaceInStrings(QRegularExpression(QStringLiteral("^-$")), QStringLiteral("input.txt"));
+        EXPECT_EQ(RunProgram(fromFile).out.toStdString(), run.out.toStdString());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(PeoplesFiles, CommandLineHabit, ::testing::ValuesIn(HabitCases),
                          [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(CommandLineFolder, HelpPrintsTheUsageOfEveryOption)

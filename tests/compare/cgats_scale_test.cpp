@@ -106,6 +106,10 @@ const FileCase kFileCases[] = {
      "CGATS.17\nNUMBER_OF_FIELDS 4\nBEGIN_DATA_FORMAT\nSAMPLE_ID LAB_L LAB_A LAB_B\nEND_DATA_FORMAT\n"
      "NUMBER_OF_SETS 2\nBEGIN_DATA\nIvory 82 -1.5 12.25\nInk 10 0 -0.5\nEND_DATA\n",
      kIvoryAndInk, nullptr},
+    {"SampleIdBeforeSampleLoc",
+     "CGATS.17\nNUMBER_OF_FIELDS 5\nBEGIN_DATA_FORMAT\nSAMPLE_LOC LAB_L LAB_A LAB_B SAMPLE_ID\nEND_DATA_FORMAT\n"
+     "NUMBER_OF_SETS 2\nBEGIN_DATA\nA1 82 -1.5 12.25 Ivory\nA2 10 0 -0.5 Ink\nEND_DATA\n",
+     kIvoryAndInk, nullptr},
     {"SetsWrappedOverLines",  // Little CMS reads the values as one stream, so lines do not matter
      "CGATS.17\nNUMBER_OF_FIELDS 4\nBEGIN_DATA_FORMAT\nSAMPLE_ID LAB_L LAB_A LAB_B\nEND_DATA_FORMAT\n"
      "NUMBER_OF_SETS 2\nBEGIN_DATA\nIvory 82\n-1.5 12.25 Ink\n10 0 -0.5\nEND_DATA\n",
@@ -144,10 +148,10 @@ const FileCase kFileCases[] = {
      "CGATS.17\nNUMBER_OF_FIELDS 6\nBEGIN_DATA_FORMAT\nSAMPLE_ID LAB_L LAB_A RGB_R RGB_G RGB_B\nEND_DATA_FORMAT\n"
      "NUMBER_OF_SETS 1\nBEGIN_DATA\nIvory 82 -1.5 255 250 240\nEND_DATA\n",
      {}, "no LAB_L, LAB_A, LAB_B or XYZ_X, XYZ_Y, XYZ_Z fields"},
-    {"NoNameField",
+    {"RowNumbersWithoutANameField",
      "CGATS.17\nNUMBER_OF_FIELDS 3\nBEGIN_DATA_FORMAT\nLAB_L LAB_A LAB_B\nEND_DATA_FORMAT\n"
-     "NUMBER_OF_SETS 1\nBEGIN_DATA\n82 -1.5 12.25\nEND_DATA\n",
-     {}, "no SAMPLE_NAME or SAMPLE_ID field"},
+     "NUMBER_OF_SETS 2\nBEGIN_DATA\n82 -1.5 12.25\n10 0 -0.5\nEND_DATA\n",
+     {{"1", 82, -1.5f, 12.25f}, {"2", 10, 0, -0.5f}}, nullptr},
     {"MoreSetsThanCounted",
      "CGATS.17\nNUMBER_OF_FIELDS 4\nBEGIN_DATA_FORMAT\nSAMPLE_ID LAB_L LAB_A LAB_B\nEND_DATA_FORMAT\n"
      "NUMBER_OF_SETS 1\nBEGIN_DATA\nIvory 82 -1.5 12.25\nInk 10 0 -0.5\nEND_DATA\n",
@@ -204,7 +208,7 @@ const FileCase kFileCases[] = {
      "NUMBER_OF_SETS 1\nBEGIN_DATA\nIvory 82 -1.5 12.25\nEND_DATA\n",
      {}, ".INCLUDE of other files is not allowed"},
     {"NoDataFormatBlock", "CGATS.17\nNUMBER_OF_FIELDS 4\nNUMBER_OF_SETS 1\nBEGIN_DATA\nIvory 82 -1.5 12.25\nEND_DATA\n",
-     {}, "no SAMPLE_NAME or SAMPLE_ID field"},
+     {}, "no LAB_L, LAB_A, LAB_B or XYZ_X, XYZ_Y, XYZ_Z fields"},
 };
 
 const FileCase& Case(std::string_view label)
