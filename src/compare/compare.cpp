@@ -42,8 +42,9 @@ std::vector<ClosestReference> ClosestByRank(PatchTable& scale, int32_t closest)
 // Returns the closest references; nothing, with nothing done, otherwise. The ranks take a
 // million references about 80 ms beside the writing-out of the page, the page 120.
 std::optional<std::vector<ClosestReference>> WritePageWhileRanking(PatchTable& scale, const FPatch& sample,
-                                                                   const QString& pagePath, int32_t closest)
+                                                                   const CompareRequest& request)
 {
+    const int32_t closest = request.Closest;
     if (SharesFor(size_t(scale.Count()), FewestPatchesForThreads) < 2 || !scale.RanksInPlace())
         return std::nullopt;
     const std::vector<const FPatch*> framed = ClearlyFirst(scale, FramedReferenceCount);
@@ -61,7 +62,7 @@ std::optional<std::vector<ClosestReference>> WritePageWhileRanking(PatchTable& s
             }
         });
         try {
-            WriteHtmlPage(pagePath, sample, &sample, scale, framed);
+            WriteHtmlPage(request.PagePath, request.IncludePath, sample, &sample, scale, framed);
         } catch (...) {
             pageError = std::current_exception();
         }
@@ -71,6 +72,26 @@ std::optional<std::vector<ClosestReference>> WritePageWhileRanking(PatchTable& s
         if (error)
             std::rethrow_exception(error);
     return found;
+}
+
+// RankReferences, then, unless the request asks for none, the page.
+CompareResult CompareWithScale(PatchTable& scale, const FPatch& sample, const CompareRequest& request)
+{
+    const QString& pagePath = request.PagePath;
+    scale.ComputeDifferences(sample.L, sample.a, sample.b);
+    CompareResult result{scale.Count(), {}, QString()};
+    auto found = pagePath.isEmpty() ? std::nullopt : WritePageWhileRanking(scale, sample, request);
+    if (found) {
+        result.Closest = std::move(*found);
+    } else {
+        scale.AssignRanks();
+        result.Closest = ClosestByRank(scale, request.Closest);
+        if (!pagePath.isEmpty())
+            WriteHtmlPage(pagePath, request.IncludePath, sample, &sample, scale);
+    }
+    if (!pagePath.isEmpty())
+        result.PagePath = QFileInfo(pagePath).absoluteFilePath();
+    return result;
 }
 
 }  // namespace
@@ -120,24 +141,6 @@ std::vector<ClosestReference> RankReferences(PatchTable& scale, const FPatch& sa
     return ClosestByRank(scale, closest);
 }
 
-CompareResult CompareWithScale(PatchTable& scale, const FPatch& sample, const QString& pagePath, int32_t closest)
-{
-    scale.ComputeDifferences(sample.L, sample.a, sample.b);
-    CompareResult result{scale.Count(), {}, QString()};
-    auto found = pagePath.isEmpty() ? std::nullopt : WritePageWhileRanking(scale, sample, pagePath, closest);
-    if (found) {
-        result.Closest = std::move(*found);
-    } else {
-        scale.AssignRanks();
-        result.Closest = ClosestByRank(scale, closest);
-        if (!pagePath.isEmpty())
-            WriteHtmlPage(pagePath, sample, &sample, scale);
-    }
-    if (!pagePath.isEmpty())
-        result.PagePath = QFileInfo(pagePath).absoluteFilePath();
-    return result;
-}
-
 BatchResult CompareBatch(const QString& scalePath, const QString& samplesPath, int32_t closest)
 {
     PatchTable scale;
@@ -158,5 +161,7 @@ CompareResult Compare(const CompareRequest& request, PatchTable& scale, PatchTab
 {
     LoadScaleFile(scale, request.ScalePath);
     const FPatch& sample = SetLabSample(sampleTable, request.L, request.a, request.b);
-    return CompareWithScale(scale, sample, request.PagePath, request.Closest);
+    if (request.SampleConverted)
+        request.SampleConverted(sample);
+    return CompareWithScale(scale, sample, request);
 }

@@ -217,12 +217,12 @@ void AppendRow(ReportLines& lines, const RowOpenings& openings, const FPatch& p,
     lines.Commit(out);
 }
 
-void WritePage(const QString& fileName, const FPatch& sample, const FPatch* headerSample, PatchTable& table,
-               const RankOf& rankOf)
+void WritePage(const QString& fileName, const QString& includePath, const FPatch& sample,
+               const FPatch* headerSample, PatchTable& table, const RankOf& rankOf)
 {
-    // The header holds html.inc, so an unreadable fragment stops us before the page file exists.
+    // The header holds the include file, so an unreadable one stops us before the page file exists.
     ReportLines lines;
-    AppendHtmlHeader(lines, headerSample);
+    AppendHtmlHeader(lines, includePath, headerSample);
 
     PageFile file(fileName);
     if (!file.open())
@@ -243,24 +243,25 @@ void WritePage(const QString& fileName, const FPatch& sample, const FPatch* head
 
 }  // namespace
 
-void WriteHtmlPage(const QString& fileName, const FPatch& sample, const FPatch* headerSample, PatchTable& table)
+void WriteHtmlPage(const QString& fileName, const QString& includePath, const FPatch& sample,
+                   const FPatch* headerSample, PatchTable& table)
 {
-    WritePage(fileName, sample, headerSample, table, [](const FPatch& p) { return p.Rank; });
+    WritePage(fileName, includePath, sample, headerSample, table, [](const FPatch& p) { return p.Rank; });
 }
 
-void WriteHtmlPage(const QString& fileName, const FPatch& sample, const FPatch* headerSample, PatchTable& table,
-                   const std::vector<const FPatch*>& framed)
+void WriteHtmlPage(const QString& fileName, const QString& includePath, const FPatch& sample,
+                   const FPatch* headerSample, PatchTable& table, const std::vector<const FPatch*>& framed)
 {
-    WritePage(fileName, sample, headerSample, table, [&](const FPatch& p) {
+    WritePage(fileName, includePath, sample, headerSample, table, [&](const FPatch& p) {
         const auto at = std::find(framed.begin(), framed.end(), &p);
         return at == framed.end() ? -1 : int32_t(at - framed.begin());
     });
 }
 
-void AppendHtmlHeader(ReportLines& lines, const FPatch* headerSample)
+void AppendHtmlHeader(ReportLines& lines, const QString& includePath, const FPatch* headerSample)
 {
     AddAll(lines, HeadLines);
-    AppendHtmlInclude(lines);
+    AppendHtmlInclude(lines, includePath);
     AddAll(lines, TableStartLines);
     std::string sampleLab;
     if (headerSample) {
@@ -272,17 +273,16 @@ void AppendHtmlHeader(ReportLines& lines, const FPatch* headerSample)
     AddAll(lines, HeaderRowEndLines);
 }
 
-void AppendHtmlInclude(ReportLines& lines)
+void AppendHtmlInclude(ReportLines& lines, const QString& includePath)
 {
-    const QString includeName = QStringLiteral("html.inc");
-    if (!QFileInfo(includeName).isFile())
+    if (!QFileInfo(includePath).isFile())
         return;
-    QFile include(includeName);
+    QFile include(includePath);
     if (!include.open(QIODevice::ReadOnly))
-        throw CannotOpenFile(includeName);
+        throw CannotOpenFile(includePath);
     const QByteArray bytes = include.readAll();
     if (include.error() != QFileDevice::NoError)
-        throw CannotOpenFile(includeName);
+        throw CannotOpenFile(includePath);
     ForEachLine(std::string_view(bytes.constData(), size_t(bytes.size())), [&](std::string_view line) { lines.Add(line); });
 }
 

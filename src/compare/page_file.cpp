@@ -4,20 +4,16 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <condition_variable>
-#include <cstdio>
-#include <fcntl.h>
 #include <mutex>
-#include <sys/file.h>
-#include <sys/stat.h>
+#include <optional>
 #include <system_error>
 #include <thread>
-#include <unistd.h>
 
 #include "all_cores.h"
 #include "file_errors.h"
+#include "platform.h"
 
 namespace {
 
@@ -51,9 +47,9 @@ PageFile::~PageFile()
 bool PageFile::open()
 {
     const QByteArray page = QFile::encodeName(fileName_);
-    struct stat existing {};
-    const bool replacing = ::stat(page.constData(), &existing) == 0;
-    if (replacing && ::access(page.constData(), W_OK) != 0)
+    const std::optional<unsigned> permissions = Platform::PermissionsOf(page);
+    const bool replacing = permissions.has_value();
+    if (replacing && !Platform::MayWrite(page))
         return false;
     RemoveStaleTemporaries();
 
@@ -65,8 +61,8 @@ bool PageFile::open()
         if (!temporary_.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
             continue;
         // The lock marks the file as in use until it is closed; a killed compare loses it.
-        ::flock(temporary_.handle(), LOCK_EX | LOCK_NB);
-        if (!replacing || ::fchmod(temporary_.handle(), existing.st_mode & 0777) == 0) {
+        Platform::MarkInUse(temporary_.handle());
+        if (!replacing || Platform::SetPermissions(temporary_.handle(), *permissions)) {
             StartWritingOut(replacing ? page : QByteArray());
             return true;
         }
@@ -83,13 +79,8 @@ bool PageFile::open()
 // million-row page written into memory fresh from the host took 0.2-0.7 s instead of 0.04-0.05.
 void PageFile::DropCachedBytes(const QByteArray& page)
 {
-    if (page.isEmpty())
-        return;
-    const int file = ::open(page.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (file < 0)
-        return;
-    ::posix_fadvise(file, 0, 0, POSIX_FADV_DONTNEED);
-    ::close(file);
+    if (!page.isEmpty())
+        Platform::DropCachedBytes(page);
 }
 
 // A temporary file of this page that nobody holds locked belongs to a compare that was killed.
@@ -100,13 +91,7 @@ void PageFile::RemoveStaleTemporaries() const
     for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden, QDir::Unsorted)) {
         if (!IsTemporaryOf(name, page.fileName()))
             continue;
-        const QByteArray path = QFile::encodeName(folder.filePath(name));
-        const int file = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-        if (file < 0)
-            continue;
-        if (::flock(file, LOCK_EX | LOCK_NB) == 0)
-            ::unlink(path.constData());
-        ::close(file);
+        Platform::RemoveUnlessInUse(QFile::encodeName(folder.filePath(name)));
     }
 }
 
@@ -129,7 +114,7 @@ void PageFile::StartWritingOut(const QByteArray& replacedPage)
         std::condition_variable_any wake;
         std::unique_lock lock(idle);
         while (!wake.wait_for(lock, stop, Period, [&stop] { return stop.stop_requested(); }))
-            ::sync_file_range(file, 0, 0, SYNC_FILE_RANGE_WRITE);
+            Platform::StartWritingOut(file);
     });
 }
 
@@ -163,11 +148,11 @@ void PageFile::commit()
     // The page being replaced stays open across the rename, so the rename does not wait while
     // the file system lets go of it: for a large page whose writes are still on their way that
     // takes 100 ms and more, with next to no work for the processor. It is let go on a thread.
-    const int replaced = ::open(page.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    // Renamed while still open, so that its lock keeps other compares off it to the end.
-    // std::rename replaces an existing page in one step, which QFile::rename refuses to do.
-    committed_ = std::rename(QFile::encodeName(temporary_.fileName()).constData(), page.constData()) == 0;
-    const int renameError = errno;
+    const int replaced = Platform::HoldOpen(page);
+    // Renamed while still open, so that its mark keeps other compares off it to the end. The page
+    // is replaced in one step, which QFile::rename refuses to do.
+    const int renameError = Platform::ReplaceFile(QFile::encodeName(temporary_.fileName()), page);
+    committed_ = renameError == 0;
     temporary_.close();
     if (replaced >= 0)
         LetGo(replaced);
@@ -179,5 +164,5 @@ void PageFile::LetGo(int replaced)
 {
     // One at a time: the next page, or the end of the program, waits for the last one.
     static std::jthread lettingGo;
-    lettingGo = std::jthread([replaced] { ::close(replaced); });
+    lettingGo = std::jthread([replaced] { Platform::Close(replaced); });
 }

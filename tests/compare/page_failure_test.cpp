@@ -79,7 +79,7 @@ protected:
     QByteArray Page(const char* sampleHex, const QString& name = PageName)
     {
         sample.HexColor = sampleHex;
-        WriteHtmlPage(name, sample, &sample, table);
+        WriteHtmlPage(name, IncludeFileName, sample, &sample, table);
         QFile file(name);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
@@ -107,7 +107,7 @@ TEST_P(PageFailure, StopsThePageAndKeepsTheEarlierOne)
         std::optional<FileSizeLimit> limit;
         if (room)
             limit.emplace(rlim_t(*room));
-        WriteHtmlPage(PageName, sample, &sample, table);
+        WriteHtmlPage(PageName, IncludeFileName, sample, &sample, table);
         ADD_FAILURE() << "no error";
     } catch (const FileError& error) {
         EXPECT_EQ(std::string(error.what()), std::string("Cannot create file Sample.html: ") + failure.reason);
