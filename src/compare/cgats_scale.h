@@ -26,8 +26,9 @@ public:
 };
 
 // Appends one patch per data set of the text's first table, in file order. Name is SAMPLE_NAME,
-// else SAMPLE_ID, else SAMPLE_LOC, else the row's number from 1; L, a, b are LAB_L, LAB_A, LAB_B, else XYZ_X, XYZ_Y, XYZ_Z (white Y = 100)
-// converted to L*a*b* relative to D50. Converts nothing further; throws CgatsError.
+// else SAMPLE_ID, else SAMPLE_LOC, else the row's number from 1; L, a, b are LAB_L, LAB_A,
+// LAB_B, else XYZ_X, XYZ_Y, XYZ_Z (white Y = 100) converted to L*a*b* relative to D50.
+// Converts nothing further; throws CgatsError.
 void ParseCgatsText(std::string_view bytes, PatchTable& table);
 
 // When the open file (or standard input's bytes) starts as CGATS, reads it whole into the table
