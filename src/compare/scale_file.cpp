@@ -13,12 +13,12 @@
 namespace {
 
 // The file's entries from an open device, whichever reader its content asks for.
-void ReadOpenScale(QIODevice& file, PatchTable& table, const QString& fileName, char separator)
+void ReadOpenScale(QIODevice& file, PatchTable& table, const QString& fileName)
 {
     if (ReadCgatsScale(file, fileName, table))
         return;
     // A block at a time, so that a large scale never sits in memory twice, as bytes and as patches.
-    ParseScaleBlocks([&](char* buffer, size_t size) { return file.read(buffer, qint64(size)); }, table, separator,
+    ParseScaleBlocks([&](char* buffer, size_t size) { return file.read(buffer, qint64(size)); }, table,
                      ScaleBlockSize, size_t(std::max<qint64>(file.size() - file.pos(), 0)));
 }
 
@@ -37,25 +37,25 @@ QByteArray StandardInputBytes()
 
 }  // namespace
 
-void LoadScaleFile(PatchTable& table, const QString& fileName, char separator)
+void LoadScaleFile(PatchTable& table, const QString& fileName)
 {
     table.Clear();
-    ReadScaleEntries(table, fileName, separator);
+    ReadScaleEntries(table, fileName);
     table.LabToRgbAll();
 }
 
-void ReadScaleEntries(PatchTable& table, const QString& fileName, char separator)
+void ReadScaleEntries(PatchTable& table, const QString& fileName)
 {
     if (fileName == StandardInputName) {
         QByteArray bytes = StandardInputBytes();
         QBuffer input(&bytes);
         input.open(QIODevice::ReadOnly);
-        ReadOpenScale(input, table, fileName, separator);
+        ReadOpenScale(input, table, fileName);
         return;
     }
     // Only a regular file: the empty choice "Data/" is a folder, and a pipe would hold the window.
     QFile file;
     if (!OpenRegularFile(file, fileName))
         throw CannotOpenFile(fileName);
-    ReadOpenScale(file, table, fileName, separator);
+    ReadOpenScale(file, table, fileName);
 }
