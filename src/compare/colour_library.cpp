@@ -1,7 +1,10 @@
 // Which library format a file is, told by its first bytes, and its colours joining a table.
 #include "colour_library.h"
 
+#include "ase_scale.h"
 #include "cxf_scale.h"
+#include "gimp_palette_scale.h"
+#include "icc_named_scale.h"
 #include "file_errors.h"
 
 namespace {
@@ -15,8 +18,14 @@ std::string_view View(const QByteArray& bytes)
 
 LibraryReader LibraryReaderFor(std::string_view head)
 {
+    if (IsAseData(head))
+        return ReadAse;
     if (IsCxfText(head))
         return ReadCxf;
+    if (IsGimpPalette(head))
+        return ReadGimpPalette;
+    if (IsIccProfile(head))
+        return ReadIccNamedColours;
     return nullptr;
 }
 

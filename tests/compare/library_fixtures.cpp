@@ -21,6 +21,17 @@ std::string Escaped(std::string_view text)
     return escaped;
 }
 
+using Profile = std::unique_ptr<void, decltype([](cmsHPROFILE profile) { cmsCloseProfile(profile); })>;
+
+std::string ProfileBytes(const Profile& profile)
+{
+    cmsUInt32Number size = 0;
+    cmsSaveProfileToMem(profile.get(), nullptr, &size);
+    std::string bytes(size, '\0');
+    cmsSaveProfileToMem(profile.get(), bytes.data(), &size);
+    return bytes;
+}
+
 }  // namespace
 
 std::string Cxf(std::string_view objects, std::string_view specifications)
@@ -102,8 +113,7 @@ float AseStoredL(float L)
 
 std::string NamedColourProfile(const std::vector<NamedColour>& colours, double version, cmsColorSpaceSignature pcs)
 {
-    const auto closeProfile = [](cmsHPROFILE profile) { cmsCloseProfile(profile); };
-    const std::unique_ptr<void, decltype(closeProfile)> profile(cmsCreateProfilePlaceholder(nullptr), closeProfile);
+    const Profile profile(cmsCreateProfilePlaceholder(nullptr));
     cmsSetProfileVersion(profile.get(), version);
     cmsSetDeviceClass(profile.get(), cmsSigNamedColorClass);
     cmsSetColorSpace(profile.get(), cmsSigRgbData);
@@ -128,9 +138,10 @@ std::string NamedColourProfile(const std::vector<NamedColour>& colours, double v
     }
     cmsWriteTag(profile.get(), cmsSigNamedColor2Tag, list);
     cmsFreeNamedColorList(list);
-    cmsUInt32Number size = 0;
-    cmsSaveProfileToMem(profile.get(), nullptr, &size);
-    std::string bytes(size, '\0');
-    cmsSaveProfileToMem(profile.get(), bytes.data(), &size);
-    return bytes;
+    return ProfileBytes(profile);
+}
+
+std::string SrgbProfile()
+{
+    return ProfileBytes(Profile(cmsCreate_sRGBProfile()));
 }

@@ -35,3 +35,6 @@ struct NamedColour {
 // A named-colour profile of the given ICC version (2.1 or 4.3) and connection space (Lab or XYZ),
 // the connection values encoded as that version encodes them.
 std::string NamedColourProfile(const std::vector<NamedColour>& colours, double version, cmsColorSpaceSignature pcs);
+
+// Little CMS's own sRGB display profile, an ICC profile of another class.
+std::string SrgbProfile();
