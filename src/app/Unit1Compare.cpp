@@ -22,14 +22,15 @@ void TForm1::Button2Click(QObject*)
 void TForm1::CompareAndOpenPage()
 {
     // The text is used untrimmed: a name with a leading blank names another file.
-    LoadScale(*FScaleTable, ScalePath(CBScale->currentText()));
+    const int32_t skipped = LoadScale(*FScaleTable, ScalePath(CBScale->currentText()));
 
     // Also in the sRGB mode the sample comes from the L*a*b* fields, which then hold the whole
     // numbers of the last sRGB conversion; the sRGB fields keep what the user typed.
     FPatch& p = ConvertLabFields();
     ShowSwatchColour(p);
 
-    const CompareResult result = CompareWithScale(*FScaleTable, p, QStringLiteral("Sample.html"), FramedReferenceCount);
+    CompareResult result = CompareWithScale(*FScaleTable, p, QStringLiteral("Sample.html"), FramedReferenceCount);
+    result.Skipped = skipped;
 
     // Fire and forget: the command does not wait for the viewer; the status line says where the
     // page is when no viewer took it.
