@@ -88,6 +88,7 @@ const LibraryCase kAseCases[] = {
      {{"Ivory", Lab, {82, -1.5f, 12.25f}}}, 2, ""},
     {"NamesInUtf16BecomeUtf8",
      Ase({AseColour(u"Жёлтый \U0001F600 <b>", "RGB ", {1, 1, 0})}), {{"Жёлтый \U0001F600 <b>", Srgb, {1, 1, 0}}}, 0, ""},
+    {"NameEndsAtItsFirstNul", Ase({AseColour(u"Ink\0junk"s, "Gray", {0})}), {{"Ink", Srgb, {0, 0, 0}}}, 0, ""},
     {"BytesAfterTheLastBlockPassed", Ase({kIvoryLab}) + "trailing", {{"Ivory", Lab, {82, -1.5f, 12.25f}}}, 0, ""},
 
     {"NothingUsable", Ase({AseColour(u"Cyan", "CMYK", {1, 0, 0, 0})}), {}, 1, "no colour with L*a*b* or sRGB in it (1 skipped)"},
