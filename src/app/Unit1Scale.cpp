@@ -7,9 +7,9 @@
 #include "scale_file.h"
 #include "scale_search.h"
 
-void TForm1::LoadScale(PatchTable& table, QString fileName)
+int32_t TForm1::LoadScale(PatchTable& table, QString fileName)
 {
-    LoadScaleFile(table, fileName);
+    return LoadScaleFile(table, fileName);
 }
 
 void TForm1::CBScaleEnter(QObject* sender)

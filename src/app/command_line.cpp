@@ -28,9 +28,10 @@ const char* const UsageText = R"(Usage:
 Compares a colour sample with every reference of a colour scale by CIEDE2000 and prints the
 closest references: rank (1 for the closest), name, L*, a*, b* and the difference.
 
-  --scale FILE     the scale: one reference a line, name, L*, a*, b* separated by TABs, or a
+  --scale FILE     the scale: one reference a line, name, L*, a*, b* separated by TABs, a
                    CGATS.17 / IT8 file with L*a*b* or XYZ, named by SAMPLE_NAME, SAMPLE_ID or
-                   SAMPLE_LOC; - reads standard input
+                   SAMPLE_LOC, or a colour library: Adobe swatch exchange (.ase), CxF3, an ICC
+                   named-colour profile or a GIMP palette; - reads standard input
   --lab L,a,b      the sample in CIE L*a*b*, numbers with a decimal point; blanks may stand
                    around the commas
   --rgb R,G,B      the sample in sRGB, 0 to 255, compared as the window compares it: by the
@@ -163,18 +164,36 @@ Command ReadCommand(const QCommandLineParser& parser)
     return command;
 }
 
+// A colour library's entries that no colour could be made of are told on standard error, so the
+// list on standard output stays as it is.
+void ReportSkipped(const QString& path, int32_t skipped)
+{
+    if (skipped > 0)
+        std::fprintf(stderr, "%s: skipped %d of its entries, with no L*a*b* or sRGB (CMYK, spectra only)\n",
+                     QFile::encodeName(path).constData(), int(skipped));
+}
+
 std::string RunSingle(const Command& command)
 {
     PatchTable scale;
     PatchTable sampleTable;
     const auto [L, a, b] = command.Lab ? *command.Lab : WholeLabOfRgb(sampleTable, *command.Rgb);
     const CompareResult result = Compare({command.ScalePath, L, a, b, command.PagePath, command.Top}, scale, sampleTable);
+    ReportSkipped(command.ScalePath, result.Skipped);
     // Fire and forget, as the window does: whether a viewer starts is not ours to report.
     if (command.Open)
         Platform::OpenWithDesktop(result.PagePath);
     const QByteArray pagePath = QFile::encodeName(result.PagePath);
     return FormatSingle(command.Format, {std::string(), result.Closest}, result.ReferenceCount,
                         std::string(pagePath.constData(), size_t(pagePath.size())));
+}
+
+std::string RunBatch(const Command& command)
+{
+    const BatchResult result = CompareBatch(command.ScalePath, command.SamplesPath, command.Top);
+    ReportSkipped(command.ScalePath, result.ScaleSkipped);
+    ReportSkipped(command.SamplesPath, result.SamplesSkipped);
+    return FormatBatch(command.Format, result);
 }
 
 void Print(std::FILE* stream, const QString& text)
@@ -216,9 +235,7 @@ int RunCommandLine(int argc, char** argv)
         }
         const Command command = ReadCommand(parser);
         // Everything is worked out before anything is printed, so a failure prints no half list.
-        const std::string output = command.SamplesPath.isEmpty()
-                                       ? RunSingle(command)
-                                       : FormatBatch(command.Format, CompareBatch(command.ScalePath, command.SamplesPath, command.Top));
+        const std::string output = command.SamplesPath.isEmpty() ? RunSingle(command) : RunBatch(command);
         // A full disk or a closed pipe must not pass for a finished list.
         if (std::fwrite(output.data(), 1, output.size(), stdout) != output.size() || std::fflush(stdout) != 0) {
             std::fputs("Cannot write to standard output\n", stderr);

@@ -144,11 +144,11 @@ std::vector<ClosestReference> RankReferences(PatchTable& scale, const FPatch& sa
 BatchResult CompareBatch(const QString& scalePath, const QString& samplesPath, int32_t closest)
 {
     PatchTable scale;
-    LoadScaleFile(scale, scalePath);
+    const int32_t scaleSkipped = LoadScaleFile(scale, scalePath);
     // Samples are converted as the window converts a sample, so a value it refuses fails here too.
     PatchTable samples;
-    LoadScaleFile(samples, samplesPath);
-    BatchResult result{scale.Count(), {}};
+    const int32_t samplesSkipped = LoadScaleFile(samples, samplesPath);
+    BatchResult result{scale.Count(), {}, scaleSkipped, samplesSkipped};
     result.Samples.reserve(size_t(samples.Count()));
     for (int32_t i = 0; i < samples.Count(); ++i) {
         const FPatch& sample = samples.Patch(i);
@@ -159,9 +159,11 @@ BatchResult CompareBatch(const QString& scalePath, const QString& samplesPath, i
 
 CompareResult Compare(const CompareRequest& request, PatchTable& scale, PatchTable& sampleTable)
 {
-    LoadScaleFile(scale, request.ScalePath);
+    const int32_t skipped = LoadScaleFile(scale, request.ScalePath);
     const FPatch& sample = SetLabSample(sampleTable, request.L, request.a, request.b);
     if (request.SampleConverted)
         request.SampleConverted(sample);
-    return CompareWithScale(scale, sample, request);
+    CompareResult result = CompareWithScale(scale, sample, request);
+    result.Skipped = skipped;
+    return result;
 }

@@ -27,6 +27,7 @@ struct CompareResult {
     int32_t ReferenceCount = 0;
     std::vector<ClosestReference> Closest;  // in rank order, as many as asked for and the scale holds
     QString PagePath;                       // absolute; empty when no page was asked for
+    int32_t Skipped = 0;                    // entries of a colour library with no usable colour
 };
 
 // The sample table's content replaced by one sample with the given L*a*b*, converted to sRGB.
@@ -57,6 +58,8 @@ struct SampleMatches {
 struct BatchResult {
     int32_t ReferenceCount = 0;
     std::vector<SampleMatches> Samples;  // in the samples file's order
+    int32_t ScaleSkipped = 0;            // entries of a colour library with no usable colour
+    int32_t SamplesSkipped = 0;
 };
 
 // Every sample of a file in the scale's format against the scale: the scale is read and

@@ -6,20 +6,25 @@
 #include <cstdio>
 
 #include "cgats_scale.h"
+#include "colour_library.h"
 #include "file_errors.h"
 #include "file_names.h"
 #include "scale_text.h"
 
 namespace {
 
-// The file's entries from an open device, whichever reader its content asks for.
-void ReadOpenScale(QIODevice& file, PatchTable& table, const QString& fileName)
+// The file's entries from an open device, whichever reader its content asks for; returns the
+// skipped count of a colour library.
+int32_t ReadOpenScale(QIODevice& file, PatchTable& table, const QString& fileName)
 {
     if (ReadCgatsScale(file, fileName, table))
-        return;
+        return 0;
+    if (const std::optional<int32_t> skipped = ReadColourLibrary(file, fileName, table))
+        return *skipped;
     // A block at a time, so that a large scale never sits in memory twice, as bytes and as patches.
     ParseScaleBlocks([&](char* buffer, size_t size) { return file.read(buffer, qint64(size)); }, table,
                      ScaleBlockSize, size_t(std::max<qint64>(file.size() - file.pos(), 0)));
+    return 0;
 }
 
 // Standard input, read to its end first: a pipe hands its bytes over in pieces, while the readers
@@ -37,25 +42,25 @@ QByteArray StandardInputBytes()
 
 }  // namespace
 
-void LoadScaleFile(PatchTable& table, const QString& fileName)
+int32_t LoadScaleFile(PatchTable& table, const QString& fileName)
 {
     table.Clear();
-    ReadScaleEntries(table, fileName);
+    const int32_t skipped = ReadScaleEntries(table, fileName);
     table.LabToRgbAll();
+    return skipped;
 }
 
-void ReadScaleEntries(PatchTable& table, const QString& fileName)
+int32_t ReadScaleEntries(PatchTable& table, const QString& fileName)
 {
     if (fileName == StandardInputName) {
         QByteArray bytes = StandardInputBytes();
         QBuffer input(&bytes);
         input.open(QIODevice::ReadOnly);
-        ReadOpenScale(input, table, fileName);
-        return;
+        return ReadOpenScale(input, table, fileName);
     }
     // Only a regular file: the empty choice "Data/" is a folder, and a pipe would hold the window.
     QFile file;
     if (!OpenRegularFile(file, fileName))
         throw CannotOpenFile(fileName);
-    ReadOpenScale(file, table, fileName);
+    return ReadOpenScale(file, table, fileName);
 }

@@ -12,9 +12,11 @@ inline const QString StandardInputName = QStringLiteral("-");
 // Empties the table, reads the file's entries into it in file order and gives every entry its
 // display colour and hex text. Numbers are read with "." or "," as the decimal separator.
 // Raises FileError "Cannot open file <fileName>" when the file cannot be opened, leaving the
-// table empty, and the engine's FloatError for absurd values.
-void LoadScaleFile(PatchTable& table, const QString& fileName);
+// table empty, and the engine's FloatError for absurd values. Returns how many entries of a
+// colour library were skipped for having no colour the program can compare (CMYK, no L*a*b*).
+int32_t LoadScaleFile(PatchTable& table, const QString& fileName);
 
-// Appends the file's entries with their names and L*a*b*, converting nothing. A CGATS file is
-// read by Little CMS, any other as TAB text.
-void ReadScaleEntries(PatchTable& table, const QString& fileName);
+// Appends the file's entries with their names and L*a*b*, converting nothing but a library's
+// sRGB colours; returns the skipped count. A CGATS file is read by Little CMS, a colour library
+// by its format's reader, any other file as TAB text.
+int32_t ReadScaleEntries(PatchTable& table, const QString& fileName);
