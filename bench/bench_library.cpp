@@ -53,7 +53,7 @@ const LibraryFiles& Files()
         LibraryFiles made;
         made.tab = Saved(QStringLiteral("scale_bench.txt"), GenerateScale(kLibraryColours));
         PatchTable colours;
-        ReadScaleEntries(colours, made.tab, '.');
+        ReadScaleEntries(colours, made.tab);
         std::vector<std::string> blocks;
         std::string objects;
         for (int32_t i = 0; i < colours.Count(); ++i) {

@@ -188,8 +188,8 @@ INSTANTIATE_TEST_SUITE_P(Icc, LibraryFile, ::testing::ValuesIn(kIccCases), kLabe
 TEST(ShippedLibraries, ChartAsIccProfileHoldsTheNearestItsEncodingCan)
 {
     PatchTable tab, icc;
-    ReadScaleEntries(tab, QStringLiteral(COLOUR_DATA_DIR "/scale_chart24.txt"), '.');
-    EXPECT_EQ(ReadScaleEntries(icc, QStringLiteral(COLOUR_DATA_DIR "/chart24.icc"), '.'), 0);
+    ReadScaleEntries(tab, QStringLiteral(COLOUR_DATA_DIR "/scale_chart24.txt"));
+    EXPECT_EQ(ReadScaleEntries(icc, QStringLiteral(COLOUR_DATA_DIR "/chart24.icc")), 0);
     ASSERT_EQ(icc.Count(), tab.Count());
     constexpr float halfStepL = 100.0f / 65535 / 2 + 1e-5f, halfStepAb = 1.0f / 257 / 2 + 1e-5f;
     for (int32_t i = 0; i < tab.Count(); ++i) {

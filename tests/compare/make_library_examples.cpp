@@ -36,7 +36,7 @@ int main(int argc, char** argv)
 {
     const QString folder = QString::fromLocal8Bit(argc > 1 ? argv[1] : "Data") + QLatin1Char('/');
     PatchTable chart;
-    ReadScaleEntries(chart, folder + QStringLiteral("scale_chart24.txt"), '.');
+    ReadScaleEntries(chart, folder + QStringLiteral("scale_chart24.txt"));
 
     std::vector<std::string> blocks = {AseBlock(0xC001, AseName(u"Chart of 24 colours"))};
     std::string objects;
