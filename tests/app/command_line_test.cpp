@@ -163,13 +163,13 @@ const Case Cases[] = {
      "rank\tname\tL\ta\tb\tdeltaE\n1\tWhite\t95.82\t-0.15\t0.48\t0.00\n", ""},
     // The profile holds the nearest its 16-bit connection values can.
     {"IccNamedColourScale", {"--scale", COLOUR_DATA_DIR "/chart24.icc", "--lab", "95.82,-0.15,0.48", "--top", "1"}, 0,
-     "rank\tname\tL\ta\tb\tdeltaE\n1\tWhite\t95.82056\t-0.15175097\t0.47859922\t0.00\n", ""},
+     "rank\tname\tL\ta\tb\tdeltaE\n1\tWhite\t95.82\t-0.15\t0.48\t0.00\n", ""},
     {"GimpPaletteScale", {"--scale", COLOUR_DATA_DIR "/web16.gpl", "--rgb", "250,5,5", "--top", "1"}, 0,
-     "rank\tname\tL\ta\tb\tdeltaE\n1\tred\t53.872807\t80.765335\t68.77272\t1.97\n", ""},
-    {"LibrarySkipsAnEntry", {"--scale", "Data/fan.cxf", "--lab", "82,11,41"}, 0, "rank\tname\tL\ta\tb\tdeltaE\n1\tWarm\t82\t11\t41\t0.00\n",
+     "rank\tname\tL\ta\tb\tdeltaE\n1\tred\t53.87\t80.77\t68.77\t1.97\n", ""},
+    {"LibrarySkipsAnEntry", {"--scale", "Data/fan.cxf", "--lab", "82,11,41"}, 0, "rank\tname\tL\ta\tb\tdeltaE\n1\tWarm\t82.00\t11.00\t41.00\t0.00\n",
      "Data/fan.cxf: skipped 1 of its entries, with no L*a*b* or sRGB (CMYK, spectra only)\n"},
     {"LibraryAsSamples", Scale + QStringList{"--samples", "Data/fan.cxf", "--top", "1"}, 0,
-     "sample\trank\tname\tL\ta\tb\tdeltaE\nWarm\t1\tTwin\t82\t11\t41\t0.00\n",
+     "sample\trank\tname\tL\ta\tb\tdeltaE\nWarm\t1\tTwin\t82.00\t11.00\t41.00\t0.00\n",
      "Data/fan.cxf: skipped 1 of its entries, with no L*a*b* or sRGB (CMYK, spectra only)\n"},
     {"Version", {"--version"}, 0, "ColourCompare " COLOUR_COMPARE_VERSION "\n", ""},
 
