@@ -3,11 +3,7 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <cmath>
-#include <exception>
-#include <optional>
-#include <thread>
 
-#include "all_cores.h"
 #include "html_page.h"
 #include "scale_file.h"
 
@@ -34,43 +30,6 @@ std::vector<ClosestReference> ClosestByRank(PatchTable& scale, int32_t closest)
 {
     scale.Sort(SortByIndex);
     return ClosestOf(FirstRanked(scale, closest));
-}
-
-// The page written while the ranks and the closest references are found on a thread of their
-// own, when the ranks change nothing the page shows: on more than one core, with the references
-// the page frames decided by their differences alone, and ranks that leave the list as it is.
-// Returns the closest references; nothing, with nothing done, otherwise. The ranks take a
-// million references about 80 ms beside the writing-out of the page, the page 120.
-std::optional<std::vector<ClosestReference>> WritePageWhileRanking(PatchTable& scale, const FPatch& sample,
-                                                                   const QString& pagePath, int32_t closest)
-{
-    if (SharesFor(size_t(scale.Count()), FewestPatchesForThreads) < 2 || !scale.RanksInPlace())
-        return std::nullopt;
-    const std::vector<const FPatch*> framed = ClearlyFirst(scale, FramedReferenceCount);
-    if (framed.empty())
-        return std::nullopt;
-    std::vector<ClosestReference> found;
-    std::exception_ptr rankError;
-    std::exception_ptr pageError;
-    {
-        const std::jthread ranking([&] {
-            try {
-                found = ClosestOf(scale.AssignRanksInPlace(closest));  // the list stays in file order
-            } catch (...) {
-                rankError = std::current_exception();
-            }
-        });
-        try {
-            WriteHtmlPage(pagePath, sample, &sample, scale, framed);
-        } catch (...) {
-            pageError = std::current_exception();
-        }
-    }  // the ranks are all found here
-    // The ranks' error first, as when the ranks come before the page.
-    for (const std::exception_ptr& error : {rankError, pageError})
-        if (error)
-            std::rethrow_exception(error);
-    return found;
 }
 
 }  // namespace
@@ -123,18 +82,12 @@ std::vector<ClosestReference> RankReferences(PatchTable& scale, const FPatch& sa
 CompareResult CompareWithScale(PatchTable& scale, const FPatch& sample, const QString& pagePath, int32_t closest)
 {
     scale.ComputeDifferences(sample.L, sample.a, sample.b);
-    CompareResult result{scale.Count(), {}, QString()};
-    auto found = pagePath.isEmpty() ? std::nullopt : WritePageWhileRanking(scale, sample, pagePath, closest);
-    if (found) {
-        result.Closest = std::move(*found);
-    } else {
-        scale.AssignRanks();
-        result.Closest = ClosestByRank(scale, closest);
-        if (!pagePath.isEmpty())
-            WriteHtmlPage(pagePath, sample, &sample, scale);
-    }
-    if (!pagePath.isEmpty())
+    scale.AssignRanks();
+    CompareResult result{scale.Count(), ClosestByRank(scale, closest), QString()};
+    if (!pagePath.isEmpty()) {
+        WriteHtmlPage(pagePath, sample, &sample, scale);
         result.PagePath = QFileInfo(pagePath).absoluteFilePath();
+    }
     return result;
 }
 

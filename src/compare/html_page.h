@@ -15,11 +15,6 @@
 // then stays as it was.
 void WriteHtmlPage(const QString& fileName, const FPatch& sample, const FPatch* headerSample, PatchTable& table);
 
-// The same page with the rows of the `framed` patches framed, thick the first, thin the second,
-// where the ranks would put them: it reads no rank, so the ranks may be found while it is written.
-void WriteHtmlPage(const QString& fileName, const FPatch& sample, const FPatch* headerSample, PatchTable& table,
-                   const std::vector<const FPatch*>& framed);
-
 // The three parts of the page; the header takes in html.inc.
 void AppendHtmlHeader(ReportLines& lines, const FPatch* headerSample);
 void AppendHtmlInclude(ReportLines& lines);
