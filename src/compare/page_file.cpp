@@ -4,17 +4,11 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <algorithm>
-#include <chrono>
-#include <condition_variable>
 #include <cstdio>
 #include <fcntl.h>
-#include <mutex>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
-
-#include "all_cores.h"
 
 namespace {
 
@@ -40,7 +34,6 @@ PageFile::PageFile(const QString& fileName) : fileName_(fileName) {}
 
 PageFile::~PageFile()
 {
-    StopWritingOut();  // before the file closes under it
     if (!committed_ && !temporary_.fileName().isEmpty())
         temporary_.remove();  // closes it first
 }
@@ -53,6 +46,8 @@ bool PageFile::open()
     if (replacing && ::access(page.constData(), W_OK) != 0)
         return false;
     RemoveStaleTemporaries();
+    if (replacing)
+        DropCachedBytes(page);
 
     // A random suffix, and a few tries, against the temporary file of another compare.
     constexpr int Attempts = 8;
@@ -62,10 +57,8 @@ bool PageFile::open()
             continue;
         // The lock marks the file as in use until it is closed; a killed compare loses it.
         ::flock(temporary_.handle(), LOCK_EX | LOCK_NB);
-        if (!replacing || ::fchmod(temporary_.handle(), existing.st_mode & 0777) == 0) {
-            StartWritingOut(replacing ? page : QByteArray());
+        if (!replacing || ::fchmod(temporary_.handle(), existing.st_mode & 0777) == 0)
             return true;
-        }
         temporary_.remove();
         break;
     }
@@ -73,14 +66,12 @@ bool PageFile::open()
     return false;
 }
 
-// The page about to be replaced need not stay in memory: what of it is already on disk leaves
-// the cache now rather than when the rename replaces it, and the new page's bytes take the memory
-// it frees. Where the host of a virtual machine takes back guest memory left free, as here, a
-// million-row page written into memory fresh from the host took 0.2-0.7 s instead of 0.04-0.05.
+// The page about to be replaced need not stay in memory: its cached bytes leave now rather than
+// at the rename, and the new page's bytes take the memory they free. Where the host of a virtual
+// machine takes back guest memory left free, as here, writing a large page into memory fresh
+// from the host costs more than the colour work (docs/performance.md).
 void PageFile::DropCachedBytes(const QByteArray& page)
 {
-    if (page.isEmpty())
-        return;
     const int file = ::open(page.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (file < 0)
         return;
@@ -106,59 +97,14 @@ void PageFile::RemoveStaleTemporaries() const
     }
 }
 
-// The rename over an existing page makes ext4 write the new page out first; for a million-row page
-// that held the rename 55-80 ms on the page's thread. Started here, every few milliseconds on
-// what has been written so far, that work falls on a core the page leaves free, and the rename
-// finds little left to do. Only a start: nothing waits for the disk. The same thread first lets
-// the replaced page's cached bytes go, which takes a 30 MB page about 2 ms.
-void PageFile::StartWritingOut(const QByteArray& replacedPage)
-{
-    if (!CoresToSpare()) {
-        DropCachedBytes(replacedPage);
-        return;
-    }
-    const int file = temporary_.handle();
-    writingOut_ = std::jthread([file, replacedPage](std::stop_token stop) {
-        DropCachedBytes(replacedPage);
-        constexpr auto Period = std::chrono::milliseconds(10);
-        std::mutex idle;
-        std::condition_variable_any wake;
-        std::unique_lock lock(idle);
-        while (!wake.wait_for(lock, stop, Period, [&stop] { return stop.stop_requested(); }))
-            ::sync_file_range(file, 0, 0, SYNC_FILE_RANGE_WRITE);
-    });
-}
-
-void PageFile::StopWritingOut()
-{
-    if (writingOut_.joinable()) {
-        writingOut_.request_stop();
-        writingOut_.join();
-    }
-}
-
 bool PageFile::commit()
 {
-    StopWritingOut();
     if (!temporary_.flush())
         return false;
-    const QByteArray page = QFile::encodeName(fileName_);
-    // The page being replaced stays open across the rename, so the rename does not wait while
-    // the file system lets go of it: for a large page whose writes are still on their way that
-    // takes 100 ms and more, with next to no work for the processor. It is let go on a thread.
-    const int replaced = ::open(page.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     // Renamed while still open, so that its lock keeps other compares off it to the end.
     // std::rename replaces an existing page in one step, which QFile::rename refuses to do.
-    committed_ = std::rename(QFile::encodeName(temporary_.fileName()).constData(), page.constData()) == 0;
+    committed_ = std::rename(QFile::encodeName(temporary_.fileName()).constData(),
+                             QFile::encodeName(fileName_).constData()) == 0;
     temporary_.close();
-    if (replaced >= 0)
-        LetGo(replaced);
     return committed_;
-}
-
-void PageFile::LetGo(int replaced)
-{
-    // One at a time: the next page, or the end of the program, waits for the last one.
-    static std::jthread lettingGo;
-    lettingGo = std::jthread([replaced] { ::close(replaced); });
 }

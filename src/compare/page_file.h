@@ -9,7 +9,6 @@
 
 #include <QFile>
 #include <QString>
-#include <thread>
 
 class PageFile {
 public:
@@ -30,12 +29,8 @@ public:
 private:
     void RemoveStaleTemporaries() const;
     static void DropCachedBytes(const QByteArray& page);
-    void StartWritingOut(const QByteArray& replacedPage);  // empty when no page is replaced
-    void StopWritingOut();
-    static void LetGo(int replaced);  // closes the replaced page's descriptor off the caller's thread
 
     QString fileName_;
     QFile temporary_;
     bool committed_ = false;
-    std::jthread writingOut_;  // hands the bytes written so far to the disk, beside the writer
 };
