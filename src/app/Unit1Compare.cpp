@@ -21,15 +21,14 @@ void TForm1::Button2Click(QObject*)
 
 void TForm1::CompareAndOpenPage()
 {
-    // The text is used untrimmed: a name with a leading blank names another file.
-    LoadScale(*FScaleTable, ScalePath(CBScale->currentText()));
-
+    // The scale list's text is used untrimmed: a name with a leading blank names another file.
     // Also in the sRGB mode the sample comes from the L*a*b* fields, which then hold the whole
     // numbers of the last sRGB conversion; the sRGB fields keep what the user typed.
-    FPatch& p = ConvertLabFields();
-    ShowSwatchColour(p);
-
-    const CompareResult result = CompareWithScale(*FScaleTable, p, QStringLiteral("Sample.html"), FramedReferenceCount);
+    CompareRequest request{ScalePath(CBScale->currentText()), ReadField(Edit_L1), ReadField(Edit_a1),
+                           ReadField(Edit_b1), QStringLiteral("Sample.html"), FramedReferenceCount};
+    // The swatch shows the sample compared once the scale is read, even if the page then fails.
+    request.SampleConverted = [this](const FPatch& sample) { ShowSwatchColour(sample); };
+    const CompareResult result = Compare(request, *FScaleTable, *FSampleTable);
 
     // Fire and forget: the command does not wait for the viewer; the status line says where the
     // page is when no viewer took it.

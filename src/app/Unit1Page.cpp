@@ -5,17 +5,17 @@
 
 void TForm1::WriteReport(QString fileName, FPatch& sample, PatchTable& table)
 {
-    WriteHtmlPage(fileName, sample, HeaderSample(), table);
+    WriteHtmlPage(fileName, IncludeFileName, sample, HeaderSample(), table);
 }
 
 void TForm1::WriteReportHeader(ReportLines& lines)
 {
-    AppendHtmlHeader(lines, HeaderSample());
+    AppendHtmlHeader(lines, IncludeFileName, HeaderSample());
 }
 
 void TForm1::AppendInclude(ReportLines& lines)
 {
-    AppendHtmlInclude(lines);
+    AppendHtmlInclude(lines, IncludeFileName);
 }
 
 void TForm1::WriteReportFooter(ReportLines& lines)

@@ -88,8 +88,8 @@ std::string_view View(const QByteArray& bytes)
     return std::string_view(bytes.constData(), size_t(bytes.size()));
 }
 
-// A file that begins with a UTF-16 byte-order mark is edited as its text in UTF-8 and written
-// back in UTF-16; its lines could not be found among its bytes. Any other file is edited as it is.
+// A UTF-16 file with its byte-order mark is edited as its text in UTF-8 and written back in
+// UTF-16; its lines could not be found among its bytes. Any other file is edited as it is.
 struct SettingsText {
     QByteArray bytes;
     std::optional<QStringConverter::Encoding> utf16;
@@ -114,18 +114,24 @@ QByteArray Encode(const SettingsText& text)
     return encoder(QString::fromUtf8(text.bytes));
 }
 
-// Nothing for UTF-16 that does not come back unchanged from UTF-8 (a lone surrogate, an odd
-// byte): such a file cannot be edited safely.
-std::optional<SettingsText> Decode(const QByteArray& raw)
+bool HasLineEnd(const QByteArray& bytes)
 {
-    const auto utf16 = Utf16Encoding(raw);
-    if (!utf16)
-        return SettingsText{raw, std::nullopt};
-    QStringDecoder decoder(*utf16, QStringConverter::Flag::Stateless);
-    SettingsText text{QString(decoder(raw.sliced(ByteOrderMarkSize))).toUtf8(), utf16};
-    if (Encode(text) != raw)
-        return std::nullopt;
-    return text;
+    return bytes.contains('\r') || bytes.contains('\n');
+}
+
+// UTF-16 only where the bytes read as UTF-16: they come back unchanged from UTF-8 (an even
+// count, no unpaired surrogate) and keep their line ends. An 8-bit file may begin with the
+// mark's two bytes ("яю" in Windows-1251): it is edited as the bytes it is, and its CR and LF
+// bytes, paired with their neighbours, would read as other characters.
+SettingsText Decode(const QByteArray& raw)
+{
+    if (const auto utf16 = Utf16Encoding(raw)) {
+        QStringDecoder decoder(*utf16, QStringConverter::Flag::Stateless);
+        SettingsText text{QString(decoder(raw.sliced(ByteOrderMarkSize))).toUtf8(), utf16};
+        if (Encode(text) == raw && HasLineEnd(text.bytes) == HasLineEnd(raw))
+            return text;
+    }
+    return SettingsText{raw, std::nullopt};
 }
 
 // A value is stored as the bytes it stands for (a scale name may be in any code page). A line
@@ -156,23 +162,23 @@ IniFile::IniFile(QString fileName) : fileName_(std::move(fileName)) {}
 QString IniFile::ReadString(const QString& section, const QString& key, const QString& defaultValue) const
 {
     const auto raw = ReadFile(fileName_);
-    const auto text = raw ? Decode(*raw) : std::nullopt;
-    if (!text)
+    if (!raw)
         return defaultValue;
-    const KeyPlace place = FindKey(View(text->bytes), View(section.toUtf8()), View(key.toUtf8()));
+    const SettingsText text = Decode(*raw);
+    const KeyPlace place = FindKey(View(text.bytes), View(section.toUtf8()), View(key.toUtf8()));
     if (!place.keyFound)
         return defaultValue;
-    return FileNameText(text->bytes.sliced(place.valueBegin, place.valueEnd - place.valueBegin));
+    return FileNameText(text.bytes.sliced(place.valueBegin, place.valueEnd - place.valueBegin));
 }
 
 void IniFile::WriteString(const QString& section, const QString& key, const QString& value)
 {
-    // A file we cannot read or decode would be replaced by one holding only our key.
+    // A file we cannot read would be replaced by one holding only our key.
     const auto raw = ReadFile(fileName_);
-    auto decoded = raw ? Decode(*raw) : std::nullopt;
-    if (!decoded)
+    if (!raw)
         throw UnableToWrite(fileName_);
-    QByteArray& text = decoded->bytes;
+    SettingsText decoded = Decode(*raw);
+    QByteArray& text = decoded.bytes;
     const QByteArray sectionName = section.toUtf8();
     const QByteArray keyName = key.toUtf8();
     const QByteArray valueBytes = SingleLineValue(value);
@@ -191,7 +197,7 @@ void IniFile::WriteString(const QString& section, const QString& key, const QStr
     }
 
     // The old file is replaced only by a complete new one, so a failed write loses nothing.
-    const QByteArray bytes = Encode(*decoded);
+    const QByteArray bytes = Encode(decoded);
     QSaveFile file(fileName_);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         throw UnableToWrite(fileName_);

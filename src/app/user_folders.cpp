@@ -7,12 +7,12 @@
 #include <QStandardPaths>
 
 #include "file_errors.h"
+#include "html_page.h"
 
 namespace {
 
 const QString SettingsFileName = QStringLiteral("settings.ini");
 const QString DataFolderName = QStringLiteral("Data");
-const QString IncludeFileName = QStringLiteral("html.inc");
 
 void MakeFolder(const QString& path)
 {

@@ -32,6 +32,19 @@ std::vector<ClosestReference> ClosestByRank(PatchTable& scale, int32_t closest)
     return ClosestOf(FirstRanked(scale, closest));
 }
 
+// RankReferences, then, unless the request asks for none, the page.
+CompareResult CompareWithScale(PatchTable& scale, const FPatch& sample, const CompareRequest& request)
+{
+    scale.ComputeDifferences(sample.L, sample.a, sample.b);
+    scale.AssignRanks();
+    CompareResult result{scale.Count(), ClosestByRank(scale, request.Closest), QString()};
+    if (!request.PagePath.isEmpty()) {
+        WriteHtmlPage(request.PagePath, request.IncludePath, sample, &sample, scale);
+        result.PagePath = QFileInfo(request.PagePath).absoluteFilePath();
+    }
+    return result;
+}
+
 }  // namespace
 
 FPatch& SetLabSample(PatchTable& sampleTable, float L, float a, float b)
@@ -79,18 +92,6 @@ std::vector<ClosestReference> RankReferences(PatchTable& scale, const FPatch& sa
     return ClosestByRank(scale, closest);
 }
 
-CompareResult CompareWithScale(PatchTable& scale, const FPatch& sample, const QString& pagePath, int32_t closest)
-{
-    scale.ComputeDifferences(sample.L, sample.a, sample.b);
-    scale.AssignRanks();
-    CompareResult result{scale.Count(), ClosestByRank(scale, closest), QString()};
-    if (!pagePath.isEmpty()) {
-        WriteHtmlPage(pagePath, sample, &sample, scale);
-        result.PagePath = QFileInfo(pagePath).absoluteFilePath();
-    }
-    return result;
-}
-
 BatchResult CompareBatch(const QString& scalePath, const QString& samplesPath, int32_t closest)
 {
     PatchTable scale;
@@ -111,5 +112,7 @@ CompareResult Compare(const CompareRequest& request, PatchTable& scale, PatchTab
 {
     LoadScaleFile(scale, request.ScalePath);
     const FPatch& sample = SetLabSample(sampleTable, request.L, request.a, request.b);
-    return CompareWithScale(scale, sample, request.PagePath, request.Closest);
+    if (request.SampleConverted)
+        request.SampleConverted(sample);
+    return CompareWithScale(scale, sample, request);
 }

@@ -5,10 +5,12 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "Unitpatches.h"
+#include "html_page.h"
 
 // The page frames the closest two references.
 constexpr int32_t FramedReferenceCount = 2;
@@ -46,9 +48,6 @@ int64_t WholeNumber(double value);
 // scale in file order and returns the `closest` references of the lowest ranks.
 std::vector<ClosestReference> RankReferences(PatchTable& scale, const FPatch& sample, int32_t closest);
 
-// RankReferences, then, unless pagePath is empty, the page with the sample in its header.
-CompareResult CompareWithScale(PatchTable& scale, const FPatch& sample, const QString& pagePath, int32_t closest);
-
 // The closest references of one sample of a batch.
 struct SampleMatches {
     std::string SampleName;  // the samples file's bytes
@@ -69,8 +68,13 @@ struct CompareRequest {
     float L = 0, a = 0, b = 0;
     QString PagePath;  // empty: no page
     int32_t Closest = 2;
+    QString IncludePath = IncludeFileName;  // taken into the page's header where it exists
+    // Called with the sample once converted, before the ranks and the page: the window shows it
+    // whether or not the page can then be written.
+    std::function<void(const FPatch&)> SampleConverted = {};
 };
 
-// The whole compare: the scale read and converted, the sample, ranks, file order, the page. The
-// tables are the caller's, so that their memory serves the next compare too.
+// The whole compare: the scale read and converted, the sample, ranks, file order, the page with
+// the sample in its header. The tables are the caller's, so that their memory serves the next
+// compare too.
 CompareResult Compare(const CompareRequest& request, PatchTable& scale, PatchTable& sampleTable);

@@ -25,6 +25,12 @@ inline FileError CannotCreateFile(const QString& path)
     return FileError(QStringLiteral("Cannot create file %1").arg(path));
 }
 
+// The page was begun but did not reach the disk whole; the reason is the system's.
+inline FileError CannotCreateFile(const QString& path, const QString& reason)
+{
+    return FileError(QStringLiteral("Cannot create file %1: %2").arg(path, reason));
+}
+
 inline FileError UnableToWrite(const QString& path)
 {
     return FileError(QStringLiteral("Unable to write to %1").arg(path));

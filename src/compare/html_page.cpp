@@ -215,16 +215,17 @@ void AppendRow(ReportLines& lines, const RowOpenings& openings, const FPatch& p,
 
 }  // namespace
 
-void WriteHtmlPage(const QString& fileName, const FPatch& sample, const FPatch* headerSample, PatchTable& table)
+void WriteHtmlPage(const QString& fileName, const QString& includePath, const FPatch& sample,
+                   const FPatch* headerSample, PatchTable& table)
 {
-    // The header holds html.inc, so an unreadable fragment stops us before the page file exists.
+    // The header holds the include file, so an unreadable one stops us before the page file exists.
     ReportLines lines;
-    AppendHtmlHeader(lines, headerSample);
+    AppendHtmlHeader(lines, includePath, headerSample);
 
     PageFile file(fileName);
     if (!file.open())
         throw CannotCreateFile(fileName);
-    lines.StreamTo(file.device());
+    lines.StreamTo(file);
     const std::string separator = PageDecimalPoint();
     const RowOpenings openings(sample.HexColor);
     // One thread: formatting rows on another while this one writes measured no faster for a
@@ -235,14 +236,13 @@ void WriteHtmlPage(const QString& fileName, const FPatch& sample, const FPatch* 
     }
     AppendHtmlFooter(lines);
     lines.Flush();
-    if (!file.commit())
-        throw CannotCreateFile(fileName);
+    file.commit();
 }
 
-void AppendHtmlHeader(ReportLines& lines, const FPatch* headerSample)
+void AppendHtmlHeader(ReportLines& lines, const QString& includePath, const FPatch* headerSample)
 {
     AddAll(lines, HeadLines);
-    AppendHtmlInclude(lines);
+    AppendHtmlInclude(lines, includePath);
     AddAll(lines, TableStartLines);
     std::string sampleLab;
     if (headerSample) {
@@ -254,17 +254,16 @@ void AppendHtmlHeader(ReportLines& lines, const FPatch* headerSample)
     AddAll(lines, HeaderRowEndLines);
 }
 
-void AppendHtmlInclude(ReportLines& lines)
+void AppendHtmlInclude(ReportLines& lines, const QString& includePath)
 {
-    const QString includeName = QStringLiteral("html.inc");
-    if (!QFileInfo(includeName).isFile())
+    if (!QFileInfo(includePath).isFile())
         return;
-    QFile include(includeName);
+    QFile include(includePath);
     if (!include.open(QIODevice::ReadOnly))
-        throw CannotOpenFile(includeName);
+        throw CannotOpenFile(includePath);
     const QByteArray bytes = include.readAll();
     if (include.error() != QFileDevice::NoError)
-        throw CannotOpenFile(includeName);
+        throw CannotOpenFile(includePath);
     ForEachLine(std::string_view(bytes.constData(), size_t(bytes.size())), [&](std::string_view line) { lines.Add(line); });
 }
 

@@ -4,11 +4,15 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <system_error>
 #include <unistd.h>
+
+#include "file_errors.h"
 
 namespace {
 
@@ -53,7 +57,8 @@ bool PageFile::open()
     constexpr int Attempts = 8;
     for (int attempt = 0; attempt < Attempts; ++attempt) {
         temporary_.setFileName(TemporaryName(fileName_, QRandomGenerator::global()->generate()));
-        if (!temporary_.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        // Unbuffered: the lines come in blocks already, and every write then meets its check.
+        if (!temporary_.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
             continue;
         // The lock marks the file as in use until it is closed; a killed compare loses it.
         ::flock(temporary_.handle(), LOCK_EX | LOCK_NB);
@@ -97,14 +102,29 @@ void PageFile::RemoveStaleTemporaries() const
     }
 }
 
-bool PageFile::commit()
+void PageFile::Fail(const QString& reason) const
 {
-    if (!temporary_.flush())
-        return false;
+    throw CannotCreateFile(fileName_, reason);
+}
+
+void PageFile::write(std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const qint64 written = temporary_.write(bytes.data(), qint64(bytes.size()));
+        if (written <= 0)
+            Fail(temporary_.errorString());
+        bytes.remove_prefix(size_t(written));
+    }
+}
+
+void PageFile::commit()
+{
     // Renamed while still open, so that its lock keeps other compares off it to the end.
     // std::rename replaces an existing page in one step, which QFile::rename refuses to do.
     committed_ = std::rename(QFile::encodeName(temporary_.fileName()).constData(),
                              QFile::encodeName(fileName_).constData()) == 0;
+    const int renameError = errno;
     temporary_.close();
-    return committed_;
+    if (!committed_)
+        Fail(QString::fromStdString(std::generic_category().message(renameError)));
 }

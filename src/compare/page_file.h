@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <QString>
+#include <string_view>
 
 class PageFile {
 public:
@@ -22,11 +23,15 @@ public:
     // would replace it all the same) or the temporary file cannot be made. Temporary files that
     // compares killed on their way left behind are removed first.
     bool open();
-    QIODevice& device() { return temporary_; }
-    // Closes the temporary file and renames it over the page; false after any write error.
-    bool commit();
+    // Every byte given, or a FileError naming the page and the system's reason. A full disk
+    // takes what fits and refuses only the next write, so a short write is no success.
+    void write(std::string_view bytes);
+    // Closes the temporary file and renames it over the page; raises the same FileError when
+    // the rename fails, the page then as it was.
+    void commit();
 
 private:
+    [[noreturn]] void Fail(const QString& reason) const;
     void RemoveStaleTemporaries() const;
     static void DropCachedBytes(const QByteArray& page);
 

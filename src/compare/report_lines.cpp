@@ -1,9 +1,10 @@
 #include "report_lines.h"
 
-#include <QIODevice>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+
+#include "page_file.h"
 
 namespace {
 
@@ -54,20 +55,20 @@ void ReportLines::Commit(const char* end)
         std::abort();
     }
     used_ = size_t(end - pending_.data());
-    if (device_ && used_ >= BlockSize)
+    if (file_ && used_ >= BlockSize)
         Flush();
 }
 
-void ReportLines::StreamTo(QIODevice& device)
+void ReportLines::StreamTo(PageFile& file)
 {
-    device_ = &device;
+    file_ = &file;
     Flush();
 }
 
 void ReportLines::Flush()
 {
-    if (!device_)
+    if (!file_)
         return;
-    device_->write(pending_.data(), static_cast<qint64>(used_));
+    file_->write(std::string_view(pending_.data(), used_));
     used_ = 0;
 }

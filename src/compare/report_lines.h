@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-class QIODevice;
+class PageFile;
 
 class ReportLines {
 public:
@@ -31,9 +31,9 @@ public:
     char* Claim(size_t most);
     void Commit(const char* end);
 
-    // Sends what has gathered to device, and every later line once a block is full.
-    // The device records write failures itself (the page file refuses to commit after one).
-    void StreamTo(QIODevice& device);
+    // Sends what has gathered to the page file, and every later line once a block is full.
+    // A write that fails raises the page file's FileError out of the call that wrote.
+    void StreamTo(PageFile& file);
     void Flush();
 
 private:
@@ -43,5 +43,5 @@ private:
     size_t used_ = 0;
     size_t claimed_ = 0;   // where the room of the last Claim begins
     size_t claimEnd_ = 0;  // and where it ends
-    QIODevice* device_ = nullptr;
+    PageFile* file_ = nullptr;
 };

@@ -7,9 +7,11 @@
 #include <QUrl>
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <gtest/gtest.h>
 
 #include "Unit1.h"
+#include "common/file_size_limit.h"
 #include "open_recorder.h"
 #include "page_lines.h"
 #include "system_locale.h"
@@ -330,16 +332,31 @@ TEST_F(CommandLineFolder, OutputThatCannotBeWrittenFails)
     EXPECT_EQ(process.readAllStandardError(), "Cannot write to standard output\n");
 }
 
-// A page that cannot be replaced stays as it was, and nothing is printed.
+// A page that cannot be replaced, or written whole, stays as it was, and nothing is printed.
 TEST_F(CommandLineFolder, FailedPageLeavesTheEarlierOne)
 {
     const QString longName = QString(250, u'p');  // no room for the temporary name beside it
-    Write(longName, "<html>earlier page</html>\r\n");
-    const Finished run = RunProgram(Scale + QStringList{"--lab", "82,11,41", "--page", longName});
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.out, QByteArray());
-    EXPECT_EQ(run.err, "Cannot create file " + longName.toUtf8() + "\n");
-    EXPECT_EQ(Read(longName), QByteArray("<html>earlier page</html>\r\n"));
+    const struct {
+        QString name;
+        std::optional<rlim_t> room;
+        QByteArray err;
+    } cases[] = {
+        {longName, std::nullopt, "Cannot create file " + longName.toUtf8() + "\n"},
+        {QStringLiteral("Sample.html"), 1000, "Cannot create file Sample.html: File too large\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.err.toStdString());
+        Write(c.name, "<html>earlier page</html>\r\n");
+        std::optional<FileSizeLimit> limit;
+        if (c.room)
+            limit.emplace(*c.room);
+        const Finished run = RunProgram(Scale + QStringList{"--lab", "82,11,41", "--page", c.name});
+        limit.reset();
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.out, QByteArray());
+        EXPECT_EQ(run.err, c.err);
+        EXPECT_EQ(Read(c.name), QByteArray("<html>earlier page</html>\r\n"));
+    }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QUrl>
 
 #include "Unit1.h"
+#include "common/file_size_limit.h"
 #include "error_box.h"
 #include "ini_file.h"
 #include "page_lines.h"
@@ -117,6 +118,22 @@ TEST_F(CompareCommand, UnreadableScaleStopsBeforeTheSample)
         EXPECT_EQ(Texts(), texts);
         EXPECT_EQ(Swatch(), swatch);
     }
+}
+
+// A page the disk takes only in part: the error box names it and the reason, the earlier page
+// stays and nothing is opened.
+TEST_F(CompareCommand, PageTheDiskCannotHoldIsAnErrorAndKeepsTheEarlierOne)
+{
+    Compare(ScaleName);
+    const QByteArray page = Read(PageName);
+    SetTexts({form.Edit_L1, form.Edit_a1, form.Edit_b1}, {"50", "20", "-10"});
+    {
+        const FileSizeLimit room(1000);
+        Compare(ScaleName);
+    }
+    EXPECT_EQ(errors, QStringList{QStringLiteral("Cannot create file Sample.html: File too large.")});
+    EXPECT_EQ(opener.urls.size(), 1);
+    EXPECT_EQ(Read(PageName), page);
 }
 
 // An absurd value in the scale stops the compare with the engine's error before any page is

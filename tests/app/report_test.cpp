@@ -263,15 +263,12 @@ INSTANTIATE_TEST_SUITE_P(
 // leaves no room for the temporary file that would replace it.
 TEST_F(Page, PageThatCannotBeReplacedStaysAsItWas)
 {
+    // No room for the temporary name beside it. A page the rename refuses is among the
+    // failures of the page's writing.
     const QString longName = QString(250, u'p');
-    QDir().mkdir(PageName);
     Write(longName, "<html>earlier page</html>\r\n");
     Add(Sand);
-
-    for (const QString& name : {PageName, longName}) {
-        SCOPED_TRACE(name.toStdString());
-        ExpectRefusedAndNothingChanged(name);
-    }
+    ExpectRefusedAndNothingChanged(longName);
 }
 
 QFile::Permissions PermissionsOf(const QString& path)

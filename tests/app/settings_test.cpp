@@ -123,16 +123,34 @@ TEST_F(SettingsFile, RepeatedWritesKeepOneSection)
     }
 }
 
-// UTF-16 that would not come back unchanged (a lone surrogate, an odd byte) cannot be edited
-// safely: it reads as missing and is not written.
-TEST_F(SettingsFile, BrokenUtf16IsNeitherReadNorWritten)
+// A file is UTF-16 only where its bytes read as UTF-16 after the mark; any other is 8-bit text,
+// read and written as its bytes, whatever its first two bytes.
+TEST_F(SettingsFile, MarkedFileIsUtf16OnlyWhereItReadsAsUtf16)
 {
-    const QByteArray text = Utf16(QStringConverter::Utf16LE, "[settings]\r\nCurrentScale=old\r\n");
-    for (const QByteArray& broken : {text + QByteArrayLiteral("\0\xDC" "A\0"), text + "A"}) {
-        WriteBytes(path, broken);
-        EXPECT_EQ(ini.ReadString(SettingsSection, CurrentScaleKey, QStringLiteral("none")), QStringLiteral("none"));
-        EXPECT_THROW(ini.WriteString(SettingsSection, CurrentScaleKey, QStringLiteral("new")), FileError);
-        EXPECT_EQ(FileBytes(path), broken);
+    const QByteArray utf16 = Utf16(QStringConverter::Utf16LE, "[settings]\r\nCurrentScale=old\r\n");
+    const QByteArray appended = "\n[settings]\nCurrentScale=new\n";
+    const struct {
+        const char* what;
+        QByteArray before;
+        const char* read;
+        QByteArray after;  // once "new" is written
+    } files[] = {
+        // "яю" in Windows-1251 are the bytes FF FE.
+        {"8-bit, even length", "\xFF\xFE=1\r\n[settings]\r\nCurrentScale=old\r\n", "old",
+         "\xFF\xFE=1\r\n[settings]\r\nCurrentScale=new\r\n"},
+        {"8-bit, odd length", "\xFF\xFE\xE7=1\r\n[settings]\r\nCurrentScale=old\r\n", "old",
+         "\xFF\xFE\xE7=1\r\n[settings]\r\nCurrentScale=new\r\n"},
+        {"UTF-16 with a lone surrogate", utf16 + QByteArrayLiteral("\0\xDC" "A\0"), "none",
+         utf16 + QByteArrayLiteral("\0\xDC" "A\0") + appended},
+        {"UTF-16 with an odd byte", utf16 + "A", "none", utf16 + "A" + appended},
+        {"UTF-16", utf16, "old", Utf16(QStringConverter::Utf16LE, "[settings]\r\nCurrentScale=new\r\n")},
+    };
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.what);
+        WriteBytes(path, file.before);
+        EXPECT_EQ(ini.ReadString(SettingsSection, CurrentScaleKey, QStringLiteral("none")), QString::fromUtf8(file.read));
+        ini.WriteString(SettingsSection, CurrentScaleKey, QStringLiteral("new"));
+        EXPECT_EQ(FileBytes(path), file.after);
     }
 }
 
