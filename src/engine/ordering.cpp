@@ -8,8 +8,7 @@
 #include <compare>
 #include <limits>
 #include <utility>
-
-#include "huge_page_allocator.h"
+#include <vector>
 
 int32_t CompareMode = SortByDeltaE;
 
@@ -131,8 +130,8 @@ void QuickSort(Item* items, int32_t lo, int32_t hi, const Compare& compare)
     } while (i < hi);
 }
 
-template <typename Item, typename Allocator, typename Compare>
-void QuickSort(std::vector<Item, Allocator>& items, const Compare& compare)
+template <typename Item, typename Compare>
+void QuickSort(std::vector<Item>& items, const Compare& compare)
 {
     if (items.size() >= 2)  // the steps need an entry to compare
         QuickSort(items.data(), 0, int32_t(items.size()) - 1, compare);
@@ -150,7 +149,7 @@ struct Keyed {
 template <auto compareKeys, typename KeyOf>
 void QuickSortByKey(PatchList& list, const KeyOf& keyOf)
 {
-    HugePageVector<Keyed<decltype(keyOf(*list.front())), FPatch*>> keyed;
+    std::vector<Keyed<decltype(keyOf(*list.front())), FPatch*>> keyed;
     keyed.reserve(list.size());
     for (FPatch* patch : list)
         keyed.push_back({keyOf(*patch), patch});
