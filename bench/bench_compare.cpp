@@ -18,6 +18,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "compare.h"
 #include "scale_generator.h"
@@ -51,10 +52,13 @@ void ReportPeakMemory(benchmark::State& state)
     state.counters["peak_MB"] = static_cast<double>(usage.ru_maxrss) / 1024;  // ru_maxrss is in KiB
 }
 
-// 10,000, 100,000 and 1,000,000 references, timed by the clock: the compare waits for the disk.
+// 10,000, 30,000 (a large colour library), 100,000 and 1,000,000 references.
+const std::vector<int64_t> Sizes{10'000, 30'000, 100'000, 1'000'000};
+
+// Timed by the clock: the compare waits for the disk.
 void ScaleSizes(benchmark::internal::Benchmark* benchmark)
 {
-    benchmark->RangeMultiplier(10)->Range(10'000, 1'000'000)->Unit(benchmark::kMillisecond)->UseRealTime();
+    benchmark->ArgsProduct({Sizes})->Unit(benchmark::kMillisecond)->UseRealTime();
 }
 
 void PinThreads(bool oneCore)
@@ -104,7 +108,7 @@ void BM_CompareCommand(benchmark::State& state)
     ReportPeakMemory(state);
 }
 BENCHMARK(BM_CompareCommand)
-    ->ArgsProduct({benchmark::CreateRange(10'000, 1'000'000, 10), {0, 1}})
+    ->ArgsProduct({Sizes, {0, 1}})
     ->ArgNames({"references", "one_core"})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

@@ -3,11 +3,7 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <cmath>
-#include <exception>
-#include <optional>
-#include <thread>
 
-#include "all_cores.h"
 #include "html_page.h"
 #include "scale_file.h"
 
@@ -36,61 +32,16 @@ std::vector<ClosestReference> ClosestByRank(PatchTable& scale, int32_t closest)
     return ClosestOf(FirstRanked(scale, closest));
 }
 
-// The page written while the ranks and the closest references are found on a thread of their
-// own, when the ranks change nothing the page shows: on more than one core, with the references
-// the page frames decided by their differences alone, and ranks that leave the list as it is.
-// Returns the closest references; nothing, with nothing done, otherwise. The ranks take a
-// million references about 80 ms beside the writing-out of the page, the page 120.
-std::optional<std::vector<ClosestReference>> WritePageWhileRanking(PatchTable& scale, const FPatch& sample,
-                                                                   const CompareRequest& request)
-{
-    const int32_t closest = request.Closest;
-    if (SharesFor(size_t(scale.Count()), FewestPatchesForThreads) < 2 || !scale.RanksInPlace())
-        return std::nullopt;
-    const std::vector<const FPatch*> framed = ClearlyFirst(scale, FramedReferenceCount);
-    if (framed.empty())
-        return std::nullopt;
-    std::vector<ClosestReference> found;
-    std::exception_ptr rankError;
-    std::exception_ptr pageError;
-    {
-        const std::jthread ranking([&] {
-            try {
-                found = ClosestOf(scale.AssignRanksInPlace(closest));  // the list stays in file order
-            } catch (...) {
-                rankError = std::current_exception();
-            }
-        });
-        try {
-            WriteHtmlPage(request.PagePath, request.IncludePath, sample, &sample, scale, framed);
-        } catch (...) {
-            pageError = std::current_exception();
-        }
-    }  // the ranks are all found here
-    // The ranks' error first, as when the ranks come before the page.
-    for (const std::exception_ptr& error : {rankError, pageError})
-        if (error)
-            std::rethrow_exception(error);
-    return found;
-}
-
 // RankReferences, then, unless the request asks for none, the page.
 CompareResult CompareWithScale(PatchTable& scale, const FPatch& sample, const CompareRequest& request)
 {
-    const QString& pagePath = request.PagePath;
     scale.ComputeDifferences(sample.L, sample.a, sample.b);
-    CompareResult result{scale.Count(), {}, QString()};
-    auto found = pagePath.isEmpty() ? std::nullopt : WritePageWhileRanking(scale, sample, request);
-    if (found) {
-        result.Closest = std::move(*found);
-    } else {
-        scale.AssignRanks();
-        result.Closest = ClosestByRank(scale, request.Closest);
-        if (!pagePath.isEmpty())
-            WriteHtmlPage(pagePath, request.IncludePath, sample, &sample, scale);
+    scale.AssignRanks();
+    CompareResult result{scale.Count(), ClosestByRank(scale, request.Closest), QString()};
+    if (!request.PagePath.isEmpty()) {
+        WriteHtmlPage(request.PagePath, request.IncludePath, sample, &sample, scale);
+        result.PagePath = QFileInfo(request.PagePath).absoluteFilePath();
     }
-    if (!pagePath.isEmpty())
-        result.PagePath = QFileInfo(pagePath).absoluteFilePath();
     return result;
 }
 

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -178,9 +177,6 @@ private:
     std::array<std::string, 3> openings_;
 };
 
-// The rank a row's frame follows.
-using RankOf = std::function<int32_t(const FPatch&)>;
-
 // The row block's eight lines, written straight into the page's pending bytes: a million rows
 // make this the page's inner loop. The fixed pieces hold the line ends between the lines.
 void AppendRow(ReportLines& lines, const RowOpenings& openings, const FPatch& p, int32_t rank,
@@ -217,8 +213,10 @@ void AppendRow(ReportLines& lines, const RowOpenings& openings, const FPatch& p,
     lines.Commit(out);
 }
 
-void WritePage(const QString& fileName, const QString& includePath, const FPatch& sample,
-               const FPatch* headerSample, PatchTable& table, const RankOf& rankOf)
+}  // namespace
+
+void WriteHtmlPage(const QString& fileName, const QString& includePath, const FPatch& sample,
+                   const FPatch* headerSample, PatchTable& table)
 {
     // The header holds the include file, so an unreadable one stops us before the page file exists.
     ReportLines lines;
@@ -234,28 +232,11 @@ void WritePage(const QString& fileName, const QString& includePath, const FPatch
     // million rows, since the formatted bytes then cross between the cores' caches.
     for (int32_t row = 0; row < table.Count(); ++row) {
         const FPatch& p = table.Patch(row);
-        AppendRow(lines, openings, p, rankOf(p), separator);
+        AppendRow(lines, openings, p, p.Rank, separator);
     }
     AppendHtmlFooter(lines);
     lines.Flush();
     file.commit();
-}
-
-}  // namespace
-
-void WriteHtmlPage(const QString& fileName, const QString& includePath, const FPatch& sample,
-                   const FPatch* headerSample, PatchTable& table)
-{
-    WritePage(fileName, includePath, sample, headerSample, table, [](const FPatch& p) { return p.Rank; });
-}
-
-void WriteHtmlPage(const QString& fileName, const QString& includePath, const FPatch& sample,
-                   const FPatch* headerSample, PatchTable& table, const std::vector<const FPatch*>& framed)
-{
-    WritePage(fileName, includePath, sample, headerSample, table, [&](const FPatch& p) {
-        const auto at = std::find(framed.begin(), framed.end(), &p);
-        return at == framed.end() ? -1 : int32_t(at - framed.begin());
-    });
 }
 
 void AppendHtmlHeader(ReportLines& lines, const QString& includePath, const FPatch* headerSample)

@@ -19,11 +19,6 @@ inline const QString IncludeFileName = QStringLiteral("html.inc");
 void WriteHtmlPage(const QString& fileName, const QString& includePath, const FPatch& sample,
                    const FPatch* headerSample, PatchTable& table);
 
-// The same page with the rows of the `framed` patches framed, thick the first, thin the second,
-// where the ranks would put them: it reads no rank, so the ranks may be found while it is written.
-void WriteHtmlPage(const QString& fileName, const QString& includePath, const FPatch& sample,
-                   const FPatch* headerSample, PatchTable& table, const std::vector<const FPatch*>& framed);
-
 // The three parts of the page; the header takes in the include file.
 void AppendHtmlHeader(ReportLines& lines, const QString& includePath, const FPatch* headerSample);
 void AppendHtmlInclude(ReportLines& lines, const QString& includePath);

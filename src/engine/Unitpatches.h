@@ -113,12 +113,6 @@ public:
     void ComputeDeltaE(float L, float a, float b);  // ComputeDifferences, then AssignRanks
     void ComputeDifferences(float L, float a, float b);
     void AssignRanks();
-    // AssignRanks where RanksInPlace holds, returning what FirstRanked(count) would find then,
-    // straight from the sort rather than by a scan of the table.
-    std::vector<const FPatch*> AssignRanksInPlace(int32_t count);
-    // Whether AssignRanks writes Rank alone and leaves the list as it is: for a table in file
-    // order last sorted by file position, as a loaded scale is.
-    bool RanksInPlace() const;
     void Sort(int32_t mode);
 
     // Fields, in the order of the record.
@@ -148,11 +142,6 @@ int32_t ComparePatches(const PatchList& list, int32_t i, int32_t j);
 
 // The patches at ranks 0 .. count-1 in rank order, or all when the table holds fewer.
 std::vector<const FPatch*> FirstRanked(const PatchTable& table, int32_t count);
-
-// The patches AssignRanks will put at ranks 0 .. count-1, in that order, when the differences
-// alone decide them whatever the sort's steps; empty when they do not, or when a difference is
-// not finite.
-std::vector<const FPatch*> ClearlyFirst(const PatchTable& table, int32_t count);
 
 // Case-insensitive comparison of two names for sort code 1: negative, 0 or positive.
 // The default works on bytes; the window installs one that follows the user's locale.

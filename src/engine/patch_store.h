@@ -7,8 +7,6 @@
 #include <cstddef>
 #include <vector>
 
-#include "huge_page_allocator.h"
-
 struct FPatch;
 
 class PatchStore {
@@ -28,7 +26,7 @@ private:
     FPatch& TakeAsItIs();
     void AddBlock();
 
-    std::vector<std::vector<FPatch, HugePageAllocator<FPatch>>> blocks_;  // each reserved once and never grown past it
+    std::vector<std::vector<FPatch>> blocks_;  // each reserved once and never grown past it
     size_t block_ = 0;  // the block the next patch comes from
     size_t next_ = 0;   // its position in that block
 };

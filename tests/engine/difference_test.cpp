@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "../common/pinned_threads.h"
 #include "Unitpatches.h"
 
 namespace {
@@ -177,100 +176,6 @@ TEST_F(OrderTest, NearEqualValuesTakeTheQuicksortsOrder)
         AddWithDeltaEs(c.deltaEs);
         table.AssignRanks();
         EXPECT_EQ(Ranks(), c.ranks);
-        ExpectFileOrder();
-    }
-}
-
-// The closest patches are decided without the sort only when each lies 3 hundredths or more
-// below every later one; positions in file order, or none.
-TEST_F(OrderTest, ClearlyFirstOnlyWhereTheDifferencesDecide)
-{
-    constexpr float nan = std::numeric_limits<float>::quiet_NaN();
-    const struct {
-        const char* name;
-        std::vector<float> deltaEs;
-        std::vector<int32_t> first;
-    } cases[] = {
-        {"empty", {}, {}},
-        {"one", {4}, {0}},
-        {"two in reverse", {2, 1}, {1, 0}},
-        {"clear of the rest", {5, 1, 9, 3, 3.5f}, {1, 3}},
-        {"second tied with the third", {5, 1, 9, 3, 3}, {}},
-        {"closest two too near", {1.0f, 1.02f, 5}, {}},
-        {"second too near the third", {1, 1.5f, 1.52f}, {}},
-        {"exactly tied", {1, 1, 5}, {}},
-        {"a difference not a number", {1, 2, nan}, {}},
-    };
-    // Three threads split even these few patches, so the shares' smallest are merged.
-    for (const char* threads : {"1", "3"}) {
-        const PinnedThreads pinned(threads);
-        for (const auto& c : cases) {
-            SCOPED_TRACE(std::string(c.name) + ", " + threads + " threads");
-            table.Clear();
-            AddWithDeltaEs(c.deltaEs);
-            std::vector<int32_t> first;
-            for (const FPatch* patch : ClearlyFirst(table, 2))
-                first.push_back(patch->Index);
-            EXPECT_EQ(first, c.first);
-        }
-    }
-}
-
-// Whatever the crowd behind them, patches ClearlyFirst names are those the sort ranks first.
-TEST_F(OrderTest, ClearlyFirstIsWhatTheRanksGive)
-{
-    uint32_t state = 11;
-    const auto next = [&] {
-        state = state * 1664525u + 1013904223u;
-        return state >> 8;
-    };
-    int decided = 0;
-    for (int trial = 0; trial < 2000; ++trial) {
-        const PinnedThreads pinned(trial % 2 == 0 ? "1" : "3");
-        table.Clear();
-        // Steps of 0.004 from 1: chains of near-equal values, and gaps on both sides of 0.03.
-        const int count = 2 + int(next() % 40);
-        for (int k = 0; k < count; ++k)
-            table.Patch(table.AddPatch()).DeltaE = 1.0f + float(next() % 200) * 0.004f;
-        const std::vector<const FPatch*> clear = ClearlyFirst(table, 2);
-        table.AssignRanks();
-        if (clear.empty())
-            continue;
-        ++decided;
-        ASSERT_EQ(clear, FirstRanked(table, 2)) << "trial " << trial;
-    }
-    EXPECT_GT(decided, 100);  // the crowd left enough tables decided to mean something
-}
-
-// Ranks in place give the ranks AssignRanks gives, and the patches FirstRanked then finds.
-TEST_F(OrderTest, RanksInPlaceGiveWhatAssignRanksAndFirstRankedGive)
-{
-    uint32_t state = 7;
-    const auto next = [&] {
-        state = state * 1664525u + 1013904223u;
-        return state >> 8;
-    };
-    for (int trial = 0; trial < 500; ++trial) {
-        std::vector<float> deltaEs(size_t(next() % 40));
-        for (float& deltaE : deltaEs)
-            deltaE = 1.0f + float(next() % 200) * 0.004f;  // chains of near-equal values
-        const int32_t count = int32_t(next() % 4);
-        table.Clear();
-        AddWithDeltaEs(deltaEs);
-        table.AssignRanks();
-        const std::vector<int32_t> ranks = Ranks();
-        std::vector<int32_t> first;
-        for (const FPatch* patch : FirstRanked(table, count))
-            first.push_back(patch->Index);
-
-        table.Clear();
-        AddWithDeltaEs(deltaEs);
-        ASSERT_TRUE(table.RanksInPlace());
-        std::vector<int32_t> firstInPlace;
-        for (const FPatch* patch : table.AssignRanksInPlace(count))
-            firstInPlace.push_back(patch->Index);
-        ASSERT_EQ(Ranks(), ranks) << "trial " << trial;
-        ASSERT_EQ(firstInPlace, first) << "trial " << trial;
         ExpectFileOrder();
     }
 }
