@@ -6,6 +6,7 @@
 #include "Unit1.h"
 #include "compare.h"
 #include "compare_status.h"
+#include "difference_parameters.h"
 #include "scale_search.h"
 
 void TForm1::Button2Click(QObject*)
@@ -21,6 +22,9 @@ void TForm1::Button2Click(QObject*)
 
 void TForm1::CompareAndOpenPage()
 {
+    // Factors or a tolerance that cannot be read stop the compare before anything changes.
+    const DifferenceChoice difference = FDifferenceParameters->Choice();
+
     // The text is used untrimmed: a name with a leading blank names another file.
     LoadScale(*FScaleTable, ScalePath(CBScale->currentText()));
 
@@ -29,9 +33,10 @@ void TForm1::CompareAndOpenPage()
     FPatch& p = ConvertLabFields();
     ShowSwatchColour(p);
 
-    const CompareResult result = CompareWithScale(*FScaleTable, p, QStringLiteral("Sample.html"), FramedReferenceCount);
+    const CompareResult result =
+        CompareWithScale(*FScaleTable, p, QStringLiteral("Sample.html"), FramedReferenceCount, difference);
 
     // Fire and forget: the command does not wait for the viewer; the status line says where the
     // page is when no viewer took it.
-    ShowCompareStatus(result, QDesktopServices::openUrl(QUrl::fromLocalFile(result.PagePath)));
+    ShowCompareStatus(result, QDesktopServices::openUrl(QUrl::fromLocalFile(result.PagePath)), difference);
 }

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "difference_formulas.h"
+
 struct ComparedReference {
     std::string name;  // bytes from the scale file, shown as UTF-8 as the page declares them
     float deltaE = 0;
@@ -16,10 +18,14 @@ struct CompareSummary {
     std::optional<ComparedReference> second;   // empty with fewer than two references
     QString pagePath;                           // full path of the written page
     bool pageOpened = false;                    // whether a viewer took the page
+    DifferenceChoice difference = {};           // the formula, and the tolerance the closest is judged by
+    QString closestShift = {};                  // the colourist's words for the closest
 };
 
-// Two lines: the closest references with their differences in the page's number format, then
-// the page's path, said so that the user opens it when no viewer took it.
+// Three lines: the closest references with their differences in the page's number format (by
+// the formula named, when it is not the default); which way the sample is off from the closest,
+// with the verdict when a tolerance is set; the page's path, said so that the user opens it when
+// no viewer took it. Without a reference, the middle line goes.
 QString CompareStatusText(const CompareSummary& summary, std::string_view decimalSeparator);
 
 // What the line says after a compare that ended in the error box.

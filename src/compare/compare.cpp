@@ -21,19 +21,20 @@ FPatch& NewSample(PatchTable& sampleTable)
     return sampleTable.Patch(0);
 }
 
-std::vector<ClosestReference> ClosestOf(const std::vector<const FPatch*>& patches)
+std::vector<ClosestReference> ClosestOf(const std::vector<const FPatch*>& patches, const FPatch& sample)
 {
     std::vector<ClosestReference> found;
     for (const FPatch* p : patches)
-        found.push_back({p->Name, p->L, p->a, p->b, p->DeltaE, p->Rank});
+        found.push_back({p->Name, p->L, p->a, p->b, p->DeltaE, p->Rank,
+                         ComponentsOf({p->L, p->a, p->b}, {sample.L, sample.a, sample.b})});
     return found;
 }
 
 // The scale back in file order and the `closest` references of the lowest ranks.
-std::vector<ClosestReference> ClosestByRank(PatchTable& scale, int32_t closest)
+std::vector<ClosestReference> ClosestByRank(PatchTable& scale, int32_t closest, const FPatch& sample)
 {
     scale.Sort(SortByIndex);
-    return ClosestOf(FirstRanked(scale, closest));
+    return ClosestOf(FirstRanked(scale, closest), sample);
 }
 
 // The page written while the ranks and the closest references are found on a thread of their
@@ -42,7 +43,8 @@ std::vector<ClosestReference> ClosestByRank(PatchTable& scale, int32_t closest)
 // Returns the closest references; nothing, with nothing done, otherwise. The ranks take a
 // million references about 80 ms beside the writing-out of the page, the page 120.
 std::optional<std::vector<ClosestReference>> WritePageWhileRanking(PatchTable& scale, const FPatch& sample,
-                                                                   const QString& pagePath, int32_t closest)
+                                                                   const QString& pagePath, int32_t closest,
+                                                                   const DifferenceChoice& difference)
 {
     if (SharesFor(size_t(scale.Count()), FewestPatchesForThreads) < 2 || !scale.RanksInPlace())
         return std::nullopt;
@@ -55,13 +57,13 @@ std::optional<std::vector<ClosestReference>> WritePageWhileRanking(PatchTable& s
     {
         const std::jthread ranking([&] {
             try {
-                found = ClosestOf(scale.AssignRanksInPlace(closest));  // the list stays in file order
+                found = ClosestOf(scale.AssignRanksInPlace(closest), sample);  // the list stays in file order
             } catch (...) {
                 rankError = std::current_exception();
             }
         });
         try {
-            WriteHtmlPage(pagePath, sample, &sample, scale, framed);
+            WriteHtmlPage(pagePath, sample, &sample, scale, framed, difference);
         } catch (...) {
             pageError = std::current_exception();
         }
@@ -114,31 +116,34 @@ int64_t WholeNumber(double value)
     return static_cast<int64_t>(value);
 }
 
-std::vector<ClosestReference> RankReferences(PatchTable& scale, const FPatch& sample, int32_t closest)
+std::vector<ClosestReference> RankReferences(PatchTable& scale, const FPatch& sample, int32_t closest,
+                                             const DifferenceFormula& formula)
 {
-    scale.ComputeDeltaE(sample.L, sample.a, sample.b);
-    return ClosestByRank(scale, closest);
+    scale.ComputeDeltaE(sample.L, sample.a, sample.b, formula);
+    return ClosestByRank(scale, closest, sample);
 }
 
-CompareResult CompareWithScale(PatchTable& scale, const FPatch& sample, const QString& pagePath, int32_t closest)
+CompareResult CompareWithScale(PatchTable& scale, const FPatch& sample, const QString& pagePath, int32_t closest,
+                               const DifferenceChoice& difference)
 {
-    scale.ComputeDifferences(sample.L, sample.a, sample.b);
+    scale.ComputeDifferences(sample.L, sample.a, sample.b, difference.Formula);
     CompareResult result{scale.Count(), {}, QString()};
-    auto found = pagePath.isEmpty() ? std::nullopt : WritePageWhileRanking(scale, sample, pagePath, closest);
+    auto found = pagePath.isEmpty() ? std::nullopt : WritePageWhileRanking(scale, sample, pagePath, closest, difference);
     if (found) {
         result.Closest = std::move(*found);
     } else {
         scale.AssignRanks();
-        result.Closest = ClosestByRank(scale, closest);
+        result.Closest = ClosestByRank(scale, closest, sample);
         if (!pagePath.isEmpty())
-            WriteHtmlPage(pagePath, sample, &sample, scale);
+            WriteHtmlPage(pagePath, sample, &sample, scale, difference);
     }
     if (!pagePath.isEmpty())
         result.PagePath = QFileInfo(pagePath).absoluteFilePath();
     return result;
 }
 
-BatchResult CompareBatch(const QString& scalePath, const QString& samplesPath, int32_t closest)
+BatchResult CompareBatch(const QString& scalePath, const QString& samplesPath, int32_t closest,
+                         const DifferenceFormula& formula)
 {
     PatchTable scale;
     LoadScaleFile(scale, scalePath);
@@ -149,7 +154,7 @@ BatchResult CompareBatch(const QString& scalePath, const QString& samplesPath, i
     result.Samples.reserve(size_t(samples.Count()));
     for (int32_t i = 0; i < samples.Count(); ++i) {
         const FPatch& sample = samples.Patch(i);
-        result.Samples.push_back({sample.Name, RankReferences(scale, sample, closest)});
+        result.Samples.push_back({sample.Name, RankReferences(scale, sample, closest, formula)});
     }
     return result;
 }
@@ -158,5 +163,5 @@ CompareResult Compare(const CompareRequest& request, PatchTable& scale, PatchTab
 {
     LoadScaleFile(scale, request.ScalePath);
     const FPatch& sample = SetLabSample(sampleTable, request.L, request.a, request.b);
-    return CompareWithScale(scale, sample, request.PagePath, request.Closest);
+    return CompareWithScale(scale, sample, request.PagePath, request.Closest, request.Difference);
 }

@@ -19,6 +19,7 @@ struct ClosestReference {
     float L = 0, a = 0, b = 0;
     float DeltaE = 0;
     int32_t Rank = 0;  // 0 for the closest
+    DifferenceComponents Components = {};  // the sample's ΔL*, ΔC*ab, ΔH*ab from this reference
 };
 
 struct CompareResult {
@@ -42,12 +43,14 @@ std::array<float, 3> WholeLabOfRgb(PatchTable& sampleTable, const std::array<flo
 // Raises FloatError where no integer could hold it.
 int64_t WholeNumber(double value);
 
-// Gives every reference of a loaded scale its difference to the sample and its rank, leaves the
-// scale in file order and returns the `closest` references of the lowest ranks.
-std::vector<ClosestReference> RankReferences(PatchTable& scale, const FPatch& sample, int32_t closest);
+// Gives every reference of a loaded scale its difference to the sample by the formula and its
+// rank, leaves the scale in file order and returns the `closest` references of the lowest ranks.
+std::vector<ClosestReference> RankReferences(PatchTable& scale, const FPatch& sample, int32_t closest,
+                                             const DifferenceFormula& formula = {});
 
 // RankReferences, then, unless pagePath is empty, the page with the sample in its header.
-CompareResult CompareWithScale(PatchTable& scale, const FPatch& sample, const QString& pagePath, int32_t closest);
+CompareResult CompareWithScale(PatchTable& scale, const FPatch& sample, const QString& pagePath, int32_t closest,
+                               const DifferenceChoice& difference = {});
 
 // The closest references of one sample of a batch.
 struct SampleMatches {
@@ -62,13 +65,15 @@ struct BatchResult {
 
 // Every sample of a file in the scale's format against the scale: the scale is read and
 // converted once, and each sample costs only its differences and ranks.
-BatchResult CompareBatch(const QString& scalePath, const QString& samplesPath, int32_t closest);
+BatchResult CompareBatch(const QString& scalePath, const QString& samplesPath, int32_t closest,
+                         const DifferenceFormula& formula = {});
 
 struct CompareRequest {
     QString ScalePath;
     float L = 0, a = 0, b = 0;
     QString PagePath;  // empty: no page
     int32_t Closest = 2;
+    DifferenceChoice Difference = {};  // the formula and the tolerance the page marks
 };
 
 // The whole compare: the scale read and converted, the sample, ranks, file order, the page. The
