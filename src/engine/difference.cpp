@@ -133,10 +133,13 @@ void PatchTable::ComputeDeltaE(float L, float a, float b, const DifferenceFormul
 // The given colour is the sample, the batch; each patch is a reference, the standard.
 void PatchTable::ComputeDifferences(float L, float a, float b, const DifferenceFormula& formula)
 {
+    // The program's own difference is called straight: the dispatch costs 30 instructions a pair.
+    const bool ownDifference = formula.IsDefault();
     const auto differences = [&](size_t begin, size_t end) {
         for (size_t k = begin; k < end; ++k) {
             FPatch& patch = *Patches[k];
-            patch.DeltaE = Difference(formula, patch.L, patch.a, patch.b, L, a, b);
+            patch.DeltaE = ownDifference ? DeltaE2000(L, a, b, patch.L, patch.a, patch.b)
+                                         : Difference(formula, patch.L, patch.a, patch.b, L, a, b);
         }
     };
     // An absurd patch or sample stops the pass; the later patches keep their DeltaE.
