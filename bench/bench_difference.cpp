@@ -1,4 +1,5 @@
-// CIEDE2000 per pair against Little CMS, and a whole compare's differences and ranks.
+// CIEDE2000 per pair against Little CMS, each other formula per pair beside it, and a whole
+// compare's differences and ranks by CIEDE2000 and by CMC.
 #include <benchmark/benchmark.h>
 #include <lcms2.h>
 
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "Unitpatches.h"
+#include "difference_formulas.h"
 
 namespace {
 
@@ -70,14 +72,30 @@ void BM_LittleCmsDeltaE2000(benchmark::State& state)
 }
 BENCHMARK(BM_LittleCmsDeltaE2000);
 
+// Each formula through the per-pair dispatch the compare uses, the references as the standard.
+void BM_Difference(benchmark::State& state, const char* spelling)
+{
+    const DifferenceFormula formula = ParseFormula(spelling);
+    RunPairs(state, [&](const Lab& standard, const Lab& batch) {
+        return Difference(formula, standard.L, standard.a, standard.b, batch.L, batch.a, batch.b);
+    });
+}
+BENCHMARK_CAPTURE(BM_Difference, de2000, "de2000");
+BENCHMARK_CAPTURE(BM_Difference, de2000_2_1_1, "de2000:2:1:1");
+BENCHMARK_CAPTURE(BM_Difference, cmc, "cmc");
+BENCHMARK_CAPTURE(BM_Difference, de94, "de94");
+BENCHMARK_CAPTURE(BM_Difference, de94t, "de94t");
+BENCHMARK_CAPTURE(BM_Difference, de76, "de76");
+
 void ScaleSizes(benchmark::internal::Benchmark* run)
 {
     run->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 }
 
 // A scale of the given size in file order, as the compare command sees it.
-void BM_ComputeDeltaE(benchmark::State& state)
+void BM_ComputeDeltaE(benchmark::State& state, const char* spelling)
 {
+    const DifferenceFormula formula = ParseFormula(spelling);
     const std::vector<Lab> references = PseudoRandomLabs(size_t(state.range(0)), 3);
     PatchTable table;
     for (const Lab& reference : references) {
@@ -87,10 +105,11 @@ void BM_ComputeDeltaE(benchmark::State& state)
         patch.b = reference.b;
     }
     for (auto _ : state)
-        table.ComputeDeltaE(sample.L, sample.a, sample.b);
+        table.ComputeDeltaE(sample.L, sample.a, sample.b, formula);
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_ComputeDeltaE)->Apply(ScaleSizes);
+BENCHMARK_CAPTURE(BM_ComputeDeltaE, de2000, "de2000")->Apply(ScaleSizes);
+BENCHMARK_CAPTURE(BM_ComputeDeltaE, cmc, "cmc")->Apply(ScaleSizes);
 
 // Little CMS over the same references: the differences alone, no ranks, no patch table.
 void BM_LittleCmsOverReferences(benchmark::State& state)

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "compare.h"
+#include "difference_parameters.h"
 #include "error_box.h"
 #include "ini_file.h"
 #include "number_text.h"
@@ -148,7 +149,7 @@ void TForm1::SetUpControls()
     markFont.setPixelSize(ClipMarkPixels);
     markFont.setBold(true);
     Panel5->setFont(markFont);
-    LabelStatus->setFixedHeight(2 * LabelStatus->fontMetrics().lineSpacing() + 2);
+    LabelStatus->setFixedHeight(3 * LabelStatus->fontMetrics().lineSpacing() + 2);
     // The default inline completer would rewrite what the user types.
     CBScale->setCompleter(nullptr);
     SetPaletteColour(Memo1, QPalette::Base, palette().color(QPalette::Window));
@@ -220,6 +221,7 @@ void TForm1::FormCreate(QObject*)
     FSampleTable = std::make_unique<PatchTable>();
     FIniFile = std::make_unique<IniFile>(FSettingsPath);
     CBScale->setEditText(FIniFile->ReadString(SettingsSection, CurrentScaleKey, QString()));
+    FDifferenceParameters = new DifferenceParameters(ParametersLayout, FIniFile);
     InstallIdleHandler();
     Edit_b1Change(this);
 }

@@ -9,6 +9,7 @@
 #include "Unitpatches.h"
 #include "ui_Unit1.h"
 
+class DifferenceParameters;
 class IniFile;
 struct CompareResult;
 class ReportLines;
@@ -81,7 +82,7 @@ private:
 
     // The compare itself, and the line under the compare button.
     void CompareAndOpenPage();
-    void ShowCompareStatus(const CompareResult& result, bool pageOpened);
+    void ShowCompareStatus(const CompareResult& result, bool pageOpened, const DifferenceChoice& difference);
 
     // A fresh sample from the L*a*b* fields, converted to sRGB.
     FPatch& ConvertLabFields();
@@ -94,6 +95,7 @@ private:
     const FPatch* HeaderSample() const;
 
     QString FSettingsPath;
+    DifferenceParameters* FDifferenceParameters = nullptr;  // the rows of the "Параметры" tab
 
     bool FOuterSizeFitted = false;
 };

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 
 #include "compare.h"
 #include "match_output.h"
@@ -20,13 +21,15 @@ namespace {
 // %1 stands for the program's file name.
 const char* const UsageText = R"(Usage:
   %1                                    open the window
-  %1 --scale FILE --lab L,a,b [--top N] [--page FILE [--open]] [--format F]
-  %1 --scale FILE --rgb R,G,B [--top N] [--page FILE [--open]] [--format F]
-  %1 --scale FILE --samples FILE [--top N] [--format F]
+  %1 --scale FILE --lab L,a,b [--top N] [--page FILE [--open]] [--format F] [DIFFERENCE]
+  %1 --scale FILE --rgb R,G,B [--top N] [--page FILE [--open]] [--format F] [DIFFERENCE]
+  %1 --scale FILE --samples FILE [--top N] [--format F] [DIFFERENCE]
   %1 --help | --version
+  DIFFERENCE: [--formula F] [--tolerance T] [--components]
 
-Compares a colour sample with every reference of a colour scale by CIEDE2000 and prints the
-closest references: rank (1 for the closest), name, L*, a*, b* and the difference.
+Compares a colour sample with every reference of a colour scale by CIEDE2000 (or the formula
+chosen) and prints the closest references: rank (1 for the closest), name, L*, a*, b* and the
+difference.
 
   --scale FILE     the scale: one reference a line, name, L*, a*, b* separated by TABs, a
                    CGATS.17 / IT8 file with L*a*b* or XYZ, named by SAMPLE_NAME, SAMPLE_ID or
@@ -42,12 +45,22 @@ closest references: rank (1 for the closest), name, L*, a*, b* and the differenc
   --page FILE      also write the comparison page, with html.inc from the current folder
   --open           hand the page to the desktop's viewer (with --page)
   --format F       tsv (default), csv or json
+  --formula F      the difference, in any letter case: de2000 (default; de2000:kL:kC:kH with
+                   factors, 2:1:1 for textiles), cmc (CMC 2:1; cmc:l:c, 1:1 for
+                   perceptibility), de94 (CIE94, graphic arts), de94t (CIE94, textiles), de76
+                   (delta E*ab). CMC and CIE94 are not symmetric: the scale's reference is the
+                   standard, whose chroma and hue set the weights, and the sample is the batch.
+  --tolerance T    a reference passes when its difference is at most T: adds the column pass
+  --components     adds the columns dL, dC, dH: the sample's delta L*, C*ab, H*ab from the
+                   reference (dH signed as the hue turns, a* towards b*)
   --help           this text
   --version        the program's version
 )";
 
 const char* const ExitStatusText = R"(
-Exit status: 0 done; 1 a file or value error, its message on standard error; 2 a usage error.
+Exit status: 0 done; 1 a file or value error, its message on standard error; 2 a usage error;
+3 a tolerance was given and the closest reference of the sample, or of a sample of the batch,
+lies beyond it.
 )";
 
 QString UsageFor(const QString& program)
@@ -77,7 +90,13 @@ struct Command {
     bool Open = false;
     int32_t Top = FramedReferenceCount;
     OutputFormat Format = OutputFormat::Tsv;
+    OutputColumns Columns;
 };
+
+// The exit status when every sample's closest reference lies within the tolerance, and when one
+// does not (or the scale is empty).
+constexpr int PassedStatus = 0;
+constexpr int BeyondToleranceStatus = 3;
 
 // A number as the window reads the same text, once the text is known to be a plain decimal
 // number within the float range: a typing error must not become a silent 0 here.
@@ -116,11 +135,41 @@ std::array<float, 3> ThreeNumbers(const QString& option, const QString& text)
 QList<QCommandLineOption> Options()
 {
     QList<QCommandLineOption> options;
-    for (const char* name : {"scale", "lab", "rgb", "samples", "top", "page", "format"})
+    for (const char* name : {"scale", "lab", "rgb", "samples", "top", "page", "format", "formula", "tolerance"})
         options.append(QCommandLineOption(QString::fromLatin1(name), QString(), QStringLiteral("value")));
-    for (const char* name : {"open", "help", "version"})
+    for (const char* name : {"open", "help", "version", "components"})
         options.append(QCommandLineOption(QString::fromLatin1(name)));
     return options;
+}
+
+void ReadDifferenceOptions(const QCommandLineParser& parser, OutputColumns& columns)
+{
+    const QString formula = QStringLiteral("formula");
+    const QString tolerance = QStringLiteral("tolerance");
+    const QString components = QStringLiteral("components");
+    if (parser.isSet(formula)) {
+        try {
+            columns.Difference.Formula = ParseFormula(parser.value(formula).toStdString());
+        } catch (const std::invalid_argument& error) {
+            throw UsageError(QStringLiteral("--formula: %1").arg(QString::fromStdString(error.what())));
+        }
+    }
+    if (parser.isSet(tolerance)) {
+        const std::optional<float> value = NumberArgument(parser.value(tolerance));
+        if (!value || !(*value >= 0.0f))
+            throw UsageError(QStringLiteral("--tolerance needs a number of 0 or more, not \"%1\"").arg(parser.value(tolerance)));
+        columns.Difference.Tolerance = value;
+    }
+    columns.Components = parser.isSet(components);
+    columns.NamesFormula = parser.isSet(formula) || parser.isSet(tolerance) || columns.Components;
+}
+
+// Whether every sample's closest reference lies within the tolerance; true without one.
+bool AllWithinTolerance(const DifferenceChoice& difference, const std::vector<SampleMatches>& samples)
+{
+    return !difference.Tolerance || std::ranges::all_of(samples, [&](const SampleMatches& sample) {
+        return !sample.Closest.empty() && difference.Within(sample.Closest.front().DeltaE);
+    });
 }
 
 Command ReadCommand(const QCommandLineParser& parser)
@@ -161,6 +210,7 @@ Command ReadCommand(const QCommandLineParser& parser)
             throw UsageError(QStringLiteral("--format is tsv, csv or json, not \"%1\"").arg(value("format")));
         command.Format = *format;
     }
+    ReadDifferenceOptions(parser, command.Columns);
     return command;
 }
 
@@ -173,27 +223,34 @@ void ReportSkipped(const QString& path, int32_t skipped)
                      QFile::encodeName(path).constData(), int(skipped));
 }
 
-std::string RunSingle(const Command& command)
+// The output and the exit status of one sample.
+std::pair<std::string, int> RunSingle(const Command& command)
 {
     PatchTable scale;
     PatchTable sampleTable;
     const auto [L, a, b] = command.Lab ? *command.Lab : WholeLabOfRgb(sampleTable, *command.Rgb);
-    const CompareResult result = Compare({command.ScalePath, L, a, b, command.PagePath, command.Top}, scale, sampleTable);
+    const DifferenceChoice& difference = command.Columns.Difference;
+    const CompareResult result =
+        Compare({command.ScalePath, L, a, b, command.PagePath, command.Top, difference}, scale, sampleTable);
     ReportSkipped(command.ScalePath, result.Skipped);
     // Fire and forget, as the window does: whether a viewer starts is not ours to report.
     if (command.Open)
         Platform::OpenWithDesktop(result.PagePath);
     const QByteArray pagePath = QFile::encodeName(result.PagePath);
-    return FormatSingle(command.Format, {std::string(), result.Closest}, result.ReferenceCount,
-                        std::string(pagePath.constData(), size_t(pagePath.size())));
+    const SampleMatches matches{std::string(), result.Closest};
+    return {FormatSingle(command.Format, matches, result.ReferenceCount,
+                         std::string(pagePath.constData(), size_t(pagePath.size())), command.Columns),
+            AllWithinTolerance(difference, {matches}) ? PassedStatus : BeyondToleranceStatus};
 }
 
-std::string RunBatch(const Command& command)
+std::pair<std::string, int> RunBatch(const Command& command)
 {
-    const BatchResult result = CompareBatch(command.ScalePath, command.SamplesPath, command.Top);
-    ReportSkipped(command.ScalePath, result.ScaleSkipped);
-    ReportSkipped(command.SamplesPath, result.SamplesSkipped);
-    return FormatBatch(command.Format, result);
+    const DifferenceChoice& difference = command.Columns.Difference;
+    const BatchResult batch = CompareBatch(command.ScalePath, command.SamplesPath, command.Top, difference.Formula);
+    ReportSkipped(command.ScalePath, batch.ScaleSkipped);
+    ReportSkipped(command.SamplesPath, batch.SamplesSkipped);
+    return {FormatBatch(command.Format, batch, command.Columns),
+            AllWithinTolerance(difference, batch.Samples) ? PassedStatus : BeyondToleranceStatus};
 }
 
 void Print(std::FILE* stream, const QString& text)
@@ -235,13 +292,13 @@ int RunCommandLine(int argc, char** argv)
         }
         const Command command = ReadCommand(parser);
         // Everything is worked out before anything is printed, so a failure prints no half list.
-        const std::string output = command.SamplesPath.isEmpty() ? RunSingle(command) : RunBatch(command);
+        const auto [output, status] = command.SamplesPath.isEmpty() ? RunSingle(command) : RunBatch(command);
         // A full disk or a closed pipe must not pass for a finished list.
         if (std::fwrite(output.data(), 1, output.size(), stdout) != output.size() || std::fflush(stdout) != 0) {
             std::fputs("Cannot write to standard output\n", stderr);
             return 1;
         }
-        return 0;
+        return status;
     } catch (const UsageError& error) {
         Print(stderr, QStringLiteral("%1: %2\n\n").arg(program, QString::fromStdString(error.what())) + UsageFor(program));
         return 2;

@@ -25,5 +25,6 @@ inline constexpr std::array<WindowOption, 1> WindowOptions{{
 bool OpensWindow(int argc, char** argv);
 
 // Runs the command the arguments give and returns the exit status: 0 done, 1 an error of a file
-// or a value (its message on standard error), 2 a usage error (the usage on standard error).
+// or a value (its message on standard error), 2 a usage error (the usage on standard error), 3 a
+// tolerance that the closest reference of a sample lies beyond.
 int RunCommandLine(int argc, char** argv);

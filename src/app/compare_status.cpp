@@ -4,20 +4,40 @@
 
 namespace {
 
-// The page prints differences with two decimals; the line says the same number.
-QString ReferenceText(const ComparedReference& reference, std::string_view decimalSeparator)
+QString NumberText(float value, std::string_view decimalSeparator)
 {
-    return QString::fromUtf8(reference.name) + QStringLiteral(", ΔE ") +
-           QString::fromStdString(FormatFixed(reference.deltaE, 2, decimalSeparator));
+    return QString::fromStdString(FormatFixed(value, 2, decimalSeparator));
+}
+
+// The page prints differences with two decimals; the line says the same number.
+QString ReferenceText(const ComparedReference& reference, const CompareSummary& summary,
+                      std::string_view decimalSeparator)
+{
+    QString difference = QStringLiteral(", ΔE ");
+    if (!summary.difference.Formula.IsDefault())
+        difference += QString::fromStdString(FormulaTitle(summary.difference.Formula)) + u' ';
+    return QString::fromUtf8(reference.name) + difference + NumberText(reference.deltaE, decimalSeparator);
 }
 
 QString FoundText(const CompareSummary& summary, std::string_view decimalSeparator)
 {
     if (!summary.closest)
         return QStringLiteral("В шкале нет ни одного цвета");
-    QString text = QStringLiteral("Ближайший: ") + ReferenceText(*summary.closest, decimalSeparator);
+    QString text = QStringLiteral("Ближайший: ") + ReferenceText(*summary.closest, summary, decimalSeparator);
     if (summary.second)
-        text += QStringLiteral(" · второй: ") + ReferenceText(*summary.second, decimalSeparator);
+        text += QStringLiteral(" · второй: ") + ReferenceText(*summary.second, summary, decimalSeparator);
+    return text;
+}
+
+// "Образец: темнее, краснее · в допуске 2.00"
+QString ShiftText(const CompareSummary& summary, std::string_view decimalSeparator)
+{
+    QString text = QStringLiteral("Образец: ") + summary.closestShift;
+    if (const std::optional<float> tolerance = summary.difference.Tolerance) {
+        const bool within = summary.difference.Within(summary.closest->deltaE);
+        text += (within ? QStringLiteral(" · в допуске ") : QStringLiteral(" · вне допуска ")) +
+                NumberText(*tolerance, decimalSeparator);
+    }
     return text;
 }
 
@@ -32,7 +52,10 @@ QString PageText(const CompareSummary& summary)
 
 QString CompareStatusText(const CompareSummary& summary, std::string_view decimalSeparator)
 {
-    QString text = FoundText(summary, decimalSeparator) + u'\n' + PageText(summary);
+    QString text = FoundText(summary, decimalSeparator) + u'\n';
+    if (summary.closest)
+        text += ShiftText(summary, decimalSeparator) + u'\n';
+    text += PageText(summary);
     if (summary.skipped > 0)
         text += QStringLiteral("\nПропущено цветов без L*a*b* и sRGB (CMYK, только спектр): %1").arg(summary.skipped);
     return text;

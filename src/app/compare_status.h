@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "difference_formulas.h"
+
 struct ComparedReference {
     std::string name;  // bytes from the scale file, shown as UTF-8 as the page declares them
     float deltaE = 0;
@@ -18,10 +20,14 @@ struct CompareSummary {
     QString pagePath;                           // full path of the written page
     bool pageOpened = false;                    // whether a viewer took the page
     int32_t skipped = 0;                        // library entries with no colour to compare
+    DifferenceChoice difference = {};           // the formula, and the tolerance the closest is judged by
+    QString closestShift = {};                  // the colourist's words for the closest
 };
 
-// Two lines: the closest references with their differences in the page's number format, then
-// the page's path, said so that the user opens it when no viewer took it; a third when the scale
+// Three lines: the closest references with their differences in the page's number format (by
+// the formula named, when it is not the default); which way the sample is off from the closest,
+// with the verdict when a tolerance is set; the page's path, said so that the user opens it when
+// no viewer took it. Without a reference, the middle line goes; a last line when the scale
 // skipped entries.
 QString CompareStatusText(const CompareSummary& summary, std::string_view decimalSeparator);
 

@@ -7,6 +7,9 @@
 // The program's one setting: the scale list's text.
 inline const QString SettingsSection = QStringLiteral("settings");
 inline const QString CurrentScaleKey = QStringLiteral("CurrentScale");
+// The difference: the formula's canonical spelling ("cmc:2:1") and the tolerance ("" for none).
+inline const QString DifferenceFormulaKey = QStringLiteral("DifferenceFormula");
+inline const QString DifferenceToleranceKey = QStringLiteral("DifferenceTolerance");
 
 class IniFile {
 public:

@@ -1,6 +1,8 @@
 #include "match_output.h"
 
+#include <array>
 #include <charconv>
+#include <utility>
 
 #include "number_text.h"
 #include "utf8_text.h"
@@ -19,6 +21,12 @@ std::string FloatText(float value)
 std::string TwoDecimals(float value)
 {
     return FormatFixed(value, 2, ".");
+}
+
+// The components with their names, in the order of the columns and the JSON fields.
+std::array<std::pair<std::string_view, float>, 3> NamedComponents(const DifferenceComponents& components)
+{
+    return {{{"dL", components.dL}, {"dC", components.dC}, {"dH", components.dH}}};
 }
 
 // ---- TSV and CSV ----
@@ -50,17 +58,28 @@ void AppendRow(std::string& out, OutputFormat format, const std::vector<std::str
     out += format == OutputFormat::Csv ? "\r\n" : "\n";
 }
 
-std::string Table(OutputFormat format, const std::vector<SampleMatches>& samples, bool batch)
+std::string Table(OutputFormat format, const std::vector<SampleMatches>& samples, bool batch,
+                  const OutputColumns& columns)
 {
     std::vector<std::string> header = {"rank", "name", "L", "a", "b", "deltaE"};
+    if (columns.Components)
+        for (const auto& [name, value] : NamedComponents({}))
+            header.emplace_back(name);
+    if (columns.Difference.Tolerance)
+        header.emplace_back("pass");
     if (batch)
         header.insert(header.begin(), "sample");
     std::string out;
     AppendRow(out, format, header);
     for (const SampleMatches& sample : samples) {
         for (const ClosestReference& r : sample.Closest) {
-            std::vector<std::string> cells = {std::to_string(r.Rank + 1), r.Name,          TwoDecimals(r.L),
-                                              TwoDecimals(r.a),           TwoDecimals(r.b), TwoDecimals(r.DeltaE)};
+            std::vector<std::string> cells = {std::to_string(r.Rank + 1), r.Name,        TwoDecimals(r.L),
+                                              TwoDecimals(r.a),             TwoDecimals(r.b), TwoDecimals(r.DeltaE)};
+            if (columns.Components)
+                for (const auto& [name, value] : NamedComponents(r.Components))
+                    cells.push_back(TwoDecimals(value));
+            if (columns.Difference.Tolerance)
+                cells.emplace_back(columns.Difference.Within(r.DeltaE) ? "yes" : "no");
             if (batch)
                 cells.insert(cells.begin(), sample.SampleName);
             AppendRow(out, format, cells);
@@ -119,7 +138,7 @@ void AppendJsonName(std::string& out, std::string_view key, std::string_view nam
     out += '"';
 }
 
-void AppendJsonClosest(std::string& out, const std::vector<ClosestReference>& closest)
+void AppendJsonClosest(std::string& out, const std::vector<ClosestReference>& closest, const OutputColumns& columns)
 {
     out += "\"closest\":[";
     for (size_t i = 0; i < closest.size(); ++i) {
@@ -128,9 +147,24 @@ void AppendJsonClosest(std::string& out, const std::vector<ClosestReference>& cl
         out += "\"rank\":" + std::to_string(r.Rank + 1) + ",";
         AppendJsonName(out, "name", r.Name);
         out += ",\"L\":" + FloatText(r.L) + ",\"a\":" + FloatText(r.a) + ",\"b\":" + FloatText(r.b);
-        out += ",\"deltaE\":" + TwoDecimals(r.DeltaE) + "}";
+        out += ",\"deltaE\":" + TwoDecimals(r.DeltaE);
+        if (columns.Components)
+            for (const auto& [name, value] : NamedComponents(r.Components))
+                out.append(",\"").append(name).append("\":").append(TwoDecimals(value));
+        if (columns.Difference.Tolerance)
+            out += columns.Difference.Within(r.DeltaE) ? ",\"pass\":true" : ",\"pass\":false";
+        out += "}";
     }
     out += "]";
+}
+
+// The object's opening: the reference count and, when asked, the formula.
+std::string JsonStart(int32_t referenceCount, const OutputColumns& columns)
+{
+    std::string out = "{\"references\":" + std::to_string(referenceCount) + ",";
+    if (columns.NamesFormula)
+        out += "\"formula\":\"" + FormulaText(columns.Difference.Formula) + "\",";
+    return out;
 }
 
 }  // namespace
@@ -147,30 +181,30 @@ std::optional<OutputFormat> OutputFormatNamed(std::string_view name)
 }
 
 std::string FormatSingle(OutputFormat format, const SampleMatches& sample, int32_t referenceCount,
-                         const std::string& pagePath)
+                         const std::string& pagePath, const OutputColumns& columns)
 {
     if (format != OutputFormat::Json)
-        return Table(format, {sample}, false);
-    std::string out = "{\"references\":" + std::to_string(referenceCount) + ",";
+        return Table(format, {sample}, false, columns);
+    std::string out = JsonStart(referenceCount, columns);
     if (!pagePath.empty()) {
         AppendJsonName(out, "page", pagePath);
         out += ",";
     }
-    AppendJsonClosest(out, sample.Closest);
+    AppendJsonClosest(out, sample.Closest, columns);
     return out + "}\n";
 }
 
-std::string FormatBatch(OutputFormat format, const BatchResult& batch)
+std::string FormatBatch(OutputFormat format, const BatchResult& batch, const OutputColumns& columns)
 {
     const std::vector<SampleMatches>& samples = batch.Samples;
     if (format != OutputFormat::Json)
-        return Table(format, samples, true);
-    std::string out = "{\"references\":" + std::to_string(batch.ReferenceCount) + ",\"samples\":[";
+        return Table(format, samples, true, columns);
+    std::string out = JsonStart(batch.ReferenceCount, columns) + "\"samples\":[";
     for (size_t i = 0; i < samples.size(); ++i) {
         out += i > 0 ? ",\n{" : "\n{";
         AppendJsonName(out, "sample", samples[i].SampleName);
         out += ",";
-        AppendJsonClosest(out, samples[i].Closest);
+        AppendJsonClosest(out, samples[i].Closest, columns);
         out += "}";
     }
     return out + "]}\n";

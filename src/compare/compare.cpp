@@ -17,29 +17,30 @@ FPatch& NewSample(PatchTable& sampleTable)
     return sampleTable.Patch(0);
 }
 
-std::vector<ClosestReference> ClosestOf(const std::vector<const FPatch*>& patches)
+std::vector<ClosestReference> ClosestOf(const std::vector<const FPatch*>& patches, const FPatch& sample)
 {
     std::vector<ClosestReference> found;
     for (const FPatch* p : patches)
-        found.push_back({p->Name, p->L, p->a, p->b, p->DeltaE, p->Rank});
+        found.push_back({p->Name, p->L, p->a, p->b, p->DeltaE, p->Rank,
+                         ComponentsOf({p->L, p->a, p->b}, {sample.L, sample.a, sample.b})});
     return found;
 }
 
 // The scale back in file order and the `closest` references of the lowest ranks.
-std::vector<ClosestReference> ClosestByRank(PatchTable& scale, int32_t closest)
+std::vector<ClosestReference> ClosestByRank(PatchTable& scale, int32_t closest, const FPatch& sample)
 {
     scale.Sort(SortByIndex);
-    return ClosestOf(FirstRanked(scale, closest));
+    return ClosestOf(FirstRanked(scale, closest), sample);
 }
 
 // RankReferences, then, unless the request asks for none, the page.
 CompareResult CompareWithScale(PatchTable& scale, const FPatch& sample, const CompareRequest& request)
 {
-    scale.ComputeDifferences(sample.L, sample.a, sample.b);
+    scale.ComputeDifferences(sample.L, sample.a, sample.b, request.Difference.Formula);
     scale.AssignRanks();
-    CompareResult result{scale.Count(), ClosestByRank(scale, request.Closest), QString()};
+    CompareResult result{scale.Count(), ClosestByRank(scale, request.Closest, sample), QString()};
     if (!request.PagePath.isEmpty()) {
-        WriteHtmlPage(request.PagePath, request.IncludePath, sample, &sample, scale);
+        WriteHtmlPage(request.PagePath, request.IncludePath, sample, &sample, scale, request.Difference);
         result.PagePath = QFileInfo(request.PagePath).absoluteFilePath();
     }
     return result;
@@ -86,13 +87,15 @@ int64_t WholeNumber(double value)
     return static_cast<int64_t>(value);
 }
 
-std::vector<ClosestReference> RankReferences(PatchTable& scale, const FPatch& sample, int32_t closest)
+std::vector<ClosestReference> RankReferences(PatchTable& scale, const FPatch& sample, int32_t closest,
+                                             const DifferenceFormula& formula)
 {
-    scale.ComputeDeltaE(sample.L, sample.a, sample.b);
-    return ClosestByRank(scale, closest);
+    scale.ComputeDeltaE(sample.L, sample.a, sample.b, formula);
+    return ClosestByRank(scale, closest, sample);
 }
 
-BatchResult CompareBatch(const QString& scalePath, const QString& samplesPath, int32_t closest)
+BatchResult CompareBatch(const QString& scalePath, const QString& samplesPath, int32_t closest,
+                         const DifferenceFormula& formula)
 {
     PatchTable scale;
     const int32_t scaleSkipped = LoadScaleFile(scale, scalePath);
@@ -103,7 +106,7 @@ BatchResult CompareBatch(const QString& scalePath, const QString& samplesPath, i
     result.Samples.reserve(size_t(samples.Count()));
     for (int32_t i = 0; i < samples.Count(); ++i) {
         const FPatch& sample = samples.Patch(i);
-        result.Samples.push_back({sample.Name, RankReferences(scale, sample, closest)});
+        result.Samples.push_back({sample.Name, RankReferences(scale, sample, closest, formula)});
     }
     return result;
 }

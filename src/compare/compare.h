@@ -21,6 +21,7 @@ struct ClosestReference {
     float L = 0, a = 0, b = 0;
     float DeltaE = 0;
     int32_t Rank = 0;  // 0 for the closest
+    DifferenceComponents Components = {};  // the sample's ΔL*, ΔC*ab, ΔH*ab from this reference
 };
 
 struct CompareResult {
@@ -45,9 +46,10 @@ std::array<float, 3> WholeLabOfRgb(PatchTable& sampleTable, const std::array<flo
 // Raises FloatError where no integer could hold it.
 int64_t WholeNumber(double value);
 
-// Gives every reference of a loaded scale its difference to the sample and its rank, leaves the
-// scale in file order and returns the `closest` references of the lowest ranks.
-std::vector<ClosestReference> RankReferences(PatchTable& scale, const FPatch& sample, int32_t closest);
+// Gives every reference of a loaded scale its difference to the sample by the formula and its
+// rank, leaves the scale in file order and returns the `closest` references of the lowest ranks.
+std::vector<ClosestReference> RankReferences(PatchTable& scale, const FPatch& sample, int32_t closest,
+                                             const DifferenceFormula& formula = {});
 
 // The closest references of one sample of a batch.
 struct SampleMatches {
@@ -64,13 +66,15 @@ struct BatchResult {
 
 // Every sample of a file in the scale's format against the scale: the scale is read and
 // converted once, and each sample costs only its differences and ranks.
-BatchResult CompareBatch(const QString& scalePath, const QString& samplesPath, int32_t closest);
+BatchResult CompareBatch(const QString& scalePath, const QString& samplesPath, int32_t closest,
+                         const DifferenceFormula& formula = {});
 
 struct CompareRequest {
     QString ScalePath;
     float L = 0, a = 0, b = 0;
     QString PagePath;  // empty: no page
     int32_t Closest = 2;
+    DifferenceChoice Difference = {};  // the formula and the tolerance the page marks
     QString IncludePath = IncludeFileName;  // taken into the page's header where it exists
     // Called with the sample once converted, before the ranks and the page: the window shows it
     // whether or not the page can then be written.

@@ -42,17 +42,14 @@ constexpr std::array<std::string_view, 12> HeadLines = {
 
 constexpr std::array<std::string_view, 2> TableStartLines = {"<table border=1><tbody>", "<tr>"};
 
-constexpr std::array<std::string_view, 5> HeaderRowEndLines = {
-    "<th width=150 >&nbsp;&nbsp;Reference </th>",
-    "<th width=150 > DeltaE 2000</th>",
-    "</tr>",
-    "",
-    "",
-};
+constexpr std::array<std::string_view, 3> HeaderRowEndLines = {"</tr>", "", ""};
 
 constexpr std::array<std::string_view, 3> FooterLines = {"", "</tbody></table>", "</div></body></html>"};
 
 constexpr std::string_view Gap = "&nbsp;&nbsp;";
+
+// After the difference of a reference within the tolerance: a check mark.
+constexpr std::string_view WithinMark = "&nbsp;&#10003;";
 
 template <size_t N>
 void AddAll(ReportLines& lines, const std::array<std::string_view, N>& fixed)
@@ -179,7 +176,7 @@ private:
 
 // The row block's eight lines, written straight into the page's pending bytes: a million rows
 // make this the page's inner loop. The fixed pieces hold the line ends between the lines.
-void AppendRow(ReportLines& lines, const RowOpenings& openings, const FPatch& p, int32_t rank,
+void AppendRow(ReportLines& lines, const RowOpenings& openings, const FPatch& p, int32_t rank, bool within,
                std::string_view separator)
 {
     constexpr std::string_view clipping = "&nbsp;&nbsp;Clipping!";
@@ -194,7 +191,7 @@ void AppendRow(ReportLines& lines, const RowOpenings& openings, const FPatch& p,
     char* out = lines.Claim(opening.size() + p.HexColor.size() + afterColour.size() + longestReference +
                             afterWhite.size() + longestReference + afterBlack.size() +
                             LongestEntity * p.Name.size() + afterName.size() + LongestFixedText(2, separator) +
-                            rowEnd.size());
+                            WithinMark.size() + rowEnd.size());
     out = Put(out, opening);
     out = Put(out, p.HexColor);
     out = Put(out, afterColour);
@@ -209,18 +206,29 @@ void AppendRow(ReportLines& lines, const RowOpenings& openings, const FPatch& p,
     out = PutEscapedHtml(out, p.Name);
     out = Put(out, afterName);
     out = PutFixed(out, p.DeltaE, 2, separator);
+    if (within)
+        out = Put(out, WithinMark);
     out = Put(out, rowEnd);
     lines.Commit(out);
+}
+
+// "DeltaE 2000" for the program's own difference, else the formula's name; then the tolerance.
+std::string DifferenceHeading(const DifferenceChoice& difference)
+{
+    std::string heading = difference.Formula.IsDefault() ? "DeltaE 2000" : "DeltaE " + FormulaTitle(difference.Formula);
+    if (difference.Tolerance)
+        heading.append(", tolerance&nbsp;").append(FormatFixed(*difference.Tolerance, 2, PageDecimalPoint())).append(WithinMark);
+    return heading;
 }
 
 }  // namespace
 
 void WriteHtmlPage(const QString& fileName, const QString& includePath, const FPatch& sample,
-                   const FPatch* headerSample, PatchTable& table)
+                   const FPatch* headerSample, PatchTable& table, const DifferenceChoice& difference)
 {
     // The header holds the include file, so an unreadable one stops us before the page file exists.
     ReportLines lines;
-    AppendHtmlHeader(lines, includePath, headerSample);
+    AppendHtmlHeader(lines, includePath, headerSample, difference);
 
     PageFile file(fileName);
     if (!file.open())
@@ -232,14 +240,15 @@ void WriteHtmlPage(const QString& fileName, const QString& includePath, const FP
     // million rows, since the formatted bytes then cross between the cores' caches.
     for (int32_t row = 0; row < table.Count(); ++row) {
         const FPatch& p = table.Patch(row);
-        AppendRow(lines, openings, p, p.Rank, separator);
+        AppendRow(lines, openings, p, p.Rank, difference.Within(p.DeltaE), separator);
     }
     AppendHtmlFooter(lines);
     lines.Flush();
     file.commit();
 }
 
-void AppendHtmlHeader(ReportLines& lines, const QString& includePath, const FPatch* headerSample)
+void AppendHtmlHeader(ReportLines& lines, const QString& includePath, const FPatch* headerSample,
+                      const DifferenceChoice& difference)
 {
     AddAll(lines, HeadLines);
     AppendHtmlInclude(lines, includePath);
@@ -251,6 +260,8 @@ void AppendHtmlHeader(ReportLines& lines, const QString& includePath, const FPat
         sampleLab.resize(size_t(PutLabText(sampleLab.data(), *headerSample, separator) - sampleLab.data()));
     }
     lines.Add({"<td width=150 height=50>Sample&nbsp;&nbsp;<br> Lab&nbsp;=&nbsp;", sampleLab, "</td>"});
+    lines.Add("<th width=150 >&nbsp;&nbsp;Reference </th>");
+    lines.Add({"<th width=150 > ", DifferenceHeading(difference), "</th>"});
     AddAll(lines, HeaderRowEndLines);
 }
 

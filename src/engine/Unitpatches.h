@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "difference_formulas.h"
+
 // One colour in every form the program shows.
 struct FPatch {
     std::string Name;        // bytes from the scale file, no encoding conversion
@@ -110,8 +112,9 @@ public:
 
     // Difference, ranks and ordering.
     static float DeltaE2000(float L1, float a1, float b1, float L2, float a2, float b2);
-    void ComputeDeltaE(float L, float a, float b);  // ComputeDifferences, then AssignRanks
-    void ComputeDifferences(float L, float a, float b);
+    void ComputeDeltaE(float L, float a, float b, const DifferenceFormula& formula = {});  // ComputeDifferences, then AssignRanks
+    // Every patch's difference, by the formula, from the given colour as the sample.
+    void ComputeDifferences(float L, float a, float b, const DifferenceFormula& formula = {});
     void AssignRanks();
     void Sort(int32_t mode);
 

@@ -2,7 +2,8 @@
 //
 // G. Sharma, W. Wu, E. N. Dalal, "The CIEDE2000 color-difference formula: implementation notes,
 // supplementary test data, and mathematical observations", Color Res. Appl. 30(1), 21-30, 2005.
-// Equation numbers below are that paper's. The parametric factors k_L, k_C and k_H are 1.
+// Equation numbers below are that paper's. The program's own difference has the parametric
+// factors k_L, k_C and k_H at 1; a trade may ask for others (2:1:1 for textiles).
 //
 // Precision: every quantity the paper names is rounded to float where it is formed; the
 // arithmetic inside each definition runs in double. Two intermediates stay in double on purpose:
@@ -12,6 +13,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "difference_formulas.h"
 #include "exact_shortcuts.h"
 #include "float_errors.h"
 
@@ -63,9 +65,10 @@ float MeanHue(float h1Prime, float h2Prime)
     return ToFloat((sum < 360.0 ? sum + 360.0 : sum - 360.0) * 0.5);
 }
 
-}  // namespace
-
-float PatchTable::DeltaE2000(float L1, float a1, float b1, float L2, float a2, float b2)
+// The whole formula, inlined into both entries: with the factors 1 the products k·S fold away,
+// so the program's own difference keeps its arithmetic exactly.
+[[gnu::always_inline]] inline float DeltaE2000Terms(float L1, float a1, float b1, float L2, float a2, float b2,
+                                                    double kL, double kC, double kH)
 {
     const float C1 = ToFloat(std::sqrt(Square(a1) + Square(b1)));                   // Eq. 1
     const float C2 = ToFloat(std::sqrt(Square(a2) + Square(b2)));                   // Eq. 1
@@ -102,25 +105,41 @@ float PatchTable::DeltaE2000(float L1, float a1, float b1, float L2, float a2, f
     const float S_H = ToFloat(1.0 + 0.015 * barCPrime * T);                          // Eq. 19
     const float R_T = ToFloat(-std::sin(2.0 * deltaTheta * radiansPerDegree) * R_C); // Eq. 20
 
-    const double lightness = deltaLPrime / double(S_L);
-    const double chroma = deltaCPrime / double(S_C);
-    const double hue = deltaHPrime / double(S_H);
+    const double lightness = deltaLPrime / (kL * double(S_L));
+    const double chroma = deltaCPrime / (kC * double(S_C));
+    const double hue = deltaHPrime / (kH * double(S_H));
     return ToFloat(std::sqrt(Square(lightness) + Square(chroma) + Square(hue)
                              + R_T * chroma * hue));                                 // Eq. 21
 }
 
-void PatchTable::ComputeDeltaE(float L, float a, float b)
+}  // namespace
+
+float PatchTable::DeltaE2000(float L1, float a1, float b1, float L2, float a2, float b2)
 {
-    ComputeDifferences(L, a, b);
+    return DeltaE2000Terms(L1, a1, b1, L2, a2, b2, 1.0, 1.0, 1.0);
+}
+
+float DeltaE2000WithFactors(float L1, float a1, float b1, float L2, float a2, float b2, float kL, float kC, float kH)
+{
+    return DeltaE2000Terms(L1, a1, b1, L2, a2, b2, kL, kC, kH);
+}
+
+void PatchTable::ComputeDeltaE(float L, float a, float b, const DifferenceFormula& formula)
+{
+    ComputeDifferences(L, a, b, formula);
     AssignRanks();
 }
 
-void PatchTable::ComputeDifferences(float L, float a, float b)
+// The given colour is the sample, the batch; each patch is a reference, the standard.
+void PatchTable::ComputeDifferences(float L, float a, float b, const DifferenceFormula& formula)
 {
+    // The program's own difference is called straight: the dispatch costs 30 instructions a pair.
+    const bool ownDifference = formula.IsDefault();
     const auto differences = [&](size_t begin, size_t end) {
         for (size_t k = begin; k < end; ++k) {
             FPatch& patch = *Patches[k];
-            patch.DeltaE = DeltaE2000(L, a, b, patch.L, patch.a, patch.b);
+            patch.DeltaE = ownDifference ? DeltaE2000(L, a, b, patch.L, patch.a, patch.b)
+                                         : Difference(formula, patch.L, patch.a, patch.b, L, a, b);
         }
     };
     // An absurd patch or sample stops the pass; the later patches keep their DeltaE.

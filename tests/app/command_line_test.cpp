@@ -171,6 +171,33 @@ const Case Cases[] = {
     {"LibraryAsSamples", Scale + QStringList{"--samples", "Data/fan.cxf", "--top", "1"}, 0,
      "sample\trank\tname\tL\ta\tb\tdeltaE\nWarm\t1\tTwin\t82.00\t11.00\t41.00\t0.00\n",
      "Data/fan.cxf: skipped 1 of its entries, with no L*a*b* or sRGB (CMYK, spectra only)\n"},
+    // CMC takes the reference as the standard; the components are the sample's from the reference.
+    {"CmcWithComponentsAndATolerancePassed", Scale + QStringList{"--lab", "80,12,40", "--formula", "CMC", "--components", "--tolerance", "2"}, 0,
+     "rank\tname\tL\ta\tb\tdeltaE\tdL\tdC\tdH\tpass\n"
+     "1\tTwin\t82.00\t11.00\t41.00\t1.31\t-2.00\t-0.69\t-1.24\tyes\n"
+     "2\tSand, dark\t71.60\t-4.50\t20.49\t18.50\t8.40\t20.78\t-14.86\tno\n",
+     ""},
+    {"ToleranceFailedExitsWithThree", Scale + QStringList{"--lab", "80,12,40", "--formula", "de94t", "--top", "1", "--format", "json", "--components", "--tolerance", "1"}, 3,
+     "{\"references\":6,\"formula\":\"de94t\",\"closest\":[{\"rank\":1,\"name\":\"Twin\",\"L\":82,\"a\":11,\"b\":41,"
+     "\"deltaE\":1.29,\"dL\":-2.00,\"dC\":-0.69,\"dH\":-1.24,\"pass\":false}]}\n",
+     ""},
+    {"BatchFailsWhenOneSampleIsBeyond", Scale + QStringList{"--samples", "samples.txt", "--formula", "de2000:2:1:1", "--tolerance", "10", "--top", "1"}, 3,
+     "sample\trank\tname\tL\ta\tb\tdeltaE\tpass\n"
+     "Mid\t1\tLight\t60.00\t0.00\t0.00\t4.74\tyes\n"
+     "Warm\t1\tTwin\t82.00\t11.00\t41.00\t0.00\tyes\n"
+     "Olive\t1\tSand, dark\t71.60\t-4.50\t20.49\t11.31\tno\n",
+     ""},
+    {"BatchWithinTheToleranceAsJson", Scale + QStringList{"--samples", "samples.txt", "--formula", "de76", "--tolerance", "30", "--top", "1", "--format", "json"}, 0,
+     "{\"references\":6,\"formula\":\"de76\",\"samples\":[\n"
+     "{\"sample\":\"Mid\",\"closest\":[{\"rank\":1,\"name\":\"Light\",\"L\":60,\"a\":0,\"b\":0,\"deltaE\":10.00,\"pass\":true}]},\n"
+     "{\"sample\":\"Warm\",\"closest\":[{\"rank\":1,\"name\":\"Twin\",\"L\":82,\"a\":11,\"b\":41,\"deltaE\":0.00,\"pass\":true}]},\n"
+     "{\"sample\":\"Olive\",\"closest\":[{\"rank\":1,\"name\":\"Sand, dark\",\"L\":71.6,\"a\":-4.5,\"b\":20.49,\"deltaE\":21.49,\"pass\":true}]}]}\n",
+     ""},
+    {"GraphicArtsCie94AsCsv", Scale + QStringList{"--lab", "80,12,40", "--formula", "de94", "--format", "csv", "--top", "1"}, 0,
+     "rank,name,L,a,b,deltaE\r\n1,Twin,82.00,11.00,41.00,2.15\r\n", ""},
+    {"DefaultFormulaNamedInJson", Scale + QStringList{"--lab", "80,12,40", "--formula", "de2000", "--top", "1", "--format", "json"}, 0,
+     "{\"references\":6,\"formula\":\"de2000:1:1:1\",\"closest\":[{\"rank\":1,\"name\":\"Twin\",\"L\":82,\"a\":11,\"b\":41,\"deltaE\":1.66}]}\n",
+     ""},
     {"Version", {"--version"}, 0, "ColourCompare " COLOUR_COMPARE_VERSION "\n", ""},
 
     {"MissingScale", {"--scale", "Data/missing.txt", "--lab", "1,2,3"}, 1, "", "Cannot open file Data/missing.txt\n"},
@@ -200,6 +227,14 @@ const Case Cases[] = {
      "ColourCompare: --top needs a whole number of 1 or more, not \"0\"\n"},
     {"UnknownFormat", Scale + QStringList{"--lab", "1,2,3", "--format", "xml"}, 2, "",
      "ColourCompare: --format is tsv, csv or json, not \"xml\"\n"},
+    {"UnknownFormula", Scale + QStringList{"--lab", "1,2,3", "--formula", "cie2000"}, 2, "",
+     "ColourCompare: --formula: unknown formula \"cie2000\": de2000, cmc, de94, de94t or de76\n"},
+    {"WrongNumberOfFactors", Scale + QStringList{"--lab", "1,2,3", "--formula", "cmc:2"}, 2, "",
+     "ColourCompare: --formula: cmc takes 2 factors, not 1: \"cmc:2\"\n"},
+    {"FactorNotPositive", Scale + QStringList{"--lab", "1,2,3", "--formula", "de2000:2:0:1"}, 2, "",
+     "ColourCompare: --formula: a factor is a positive number, not \"0\"\n"},
+    {"NegativeTolerance", Scale + QStringList{"--lab", "1,2,3", "--tolerance", "-1"}, 2, "",
+     "ColourCompare: --tolerance needs a number of 0 or more, not \"-1\"\n"},
     {"UnknownOption", {"--colour"}, 2, "", "ColourCompare: Unknown option 'colour'.\n"},
     {"MissingValue", {"--scale"}, 2, "", "ColourCompare: Missing value after '--scale'.\n"},
     {"StrayArgument", Scale + QStringList{"--lab", "1,2,3", "extra"}, 2, "", "ColourCompare: unexpected argument \"extra\"\n"},
@@ -354,7 +389,7 @@ TEST_F(CommandLineFolder, HelpPrintsTheUsageOfEveryOption)
     EXPECT_TRUE(run.err.isEmpty());
     EXPECT_TRUE(run.out.startsWith("Usage:\n")) << run.out.toStdString();
     for (const char* option : {"--scale", "--lab", "--rgb", "--samples", "--top", "--page", "--open", "--format",
-                               "--help", "--version"})
+                               "--formula", "--tolerance", "--components", "--help", "--version"})
         EXPECT_TRUE(run.out.contains(option)) << option;
 }
 

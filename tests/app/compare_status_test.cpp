@@ -15,32 +15,47 @@ struct StatusCase {
     const char* expected;
 };
 
+const QString Darker = QStringLiteral("темнее, краснее");
+
 const StatusCase kStatusCases[] = {
     {"two references",
-     {ComparedReference{"Orange yellow", 10.4537f}, ComparedReference{"Yellow", 13.906f}, Page, true},
+     {ComparedReference{"Orange yellow", 10.4537f}, ComparedReference{"Yellow", 13.906f}, Page, true, 0, {}, Darker},
      ",",
-     "Ближайший: Orange yellow, ΔE 10,45 · второй: Yellow, ΔE 13,91\nСтраница: /home/user/work/Sample.html"},
+     "Ближайший: Orange yellow, ΔE 10,45 · второй: Yellow, ΔE 13,91\nОбразец: темнее, краснее\n"
+     "Страница: /home/user/work/Sample.html"},
     {"point separator",
-     {ComparedReference{"Orange yellow", 10.4537f}, ComparedReference{"Yellow", 13.906f}, Page, true},
+     {ComparedReference{"Orange yellow", 10.4537f}, ComparedReference{"Yellow", 13.906f}, Page, true, 0, {}, Darker},
      ".",
-     "Ближайший: Orange yellow, ΔE 10.45 · второй: Yellow, ΔE 13.91\nСтраница: /home/user/work/Sample.html"},
+     "Ближайший: Orange yellow, ΔE 10.45 · второй: Yellow, ΔE 13.91\nОбразец: темнее, краснее\n"
+     "Страница: /home/user/work/Sample.html"},
     {"one reference",
-     {ComparedReference{"Twin", 0.0f}, std::nullopt, Page, true},
+     {ComparedReference{"Twin", 0.0f}, std::nullopt, Page, true, 0, {}, QStringLiteral("разница незаметна")},
      ".",
-     "Ближайший: Twin, ΔE 0.00\nСтраница: /home/user/work/Sample.html"},
+     "Ближайший: Twin, ΔE 0.00\nОбразец: разница незаметна\nСтраница: /home/user/work/Sample.html"},
     {"no references",
-     {std::nullopt, std::nullopt, Page, true},
+     {std::nullopt, std::nullopt, Page, true, 0, {CmcAcceptability, 2.0f}, {}},
      ".",
      "В шкале нет ни одного цвета\nСтраница: /home/user/work/Sample.html"},
     {"no viewer",
-     {ComparedReference{"Серый", 2.5f}, std::nullopt, Page, false},
+     {ComparedReference{"Серый", 2.5f}, std::nullopt, Page, false, 0, {}, Darker},
      ",",
      "Ближайший: Серый, ΔE 2,50\nСтраница записана, но не открылась, откройте её сами: /home/user/work/Sample.html"},
     {"library entries skipped",
-     {ComparedReference{"Twin", 0.0f}, std::nullopt, Page, true, 3},
+     {ComparedReference{"Twin", 0.0f}, std::nullopt, Page, true, 3, {}, {}},
      ".",
      "Ближайший: Twin, ΔE 0.00\nСтраница: /home/user/work/Sample.html\n"
      "Пропущено цветов без L*a*b* и sRGB (CMYK, только спектр): 3"},
+     "Ближайший: Серый, ΔE 2,50\nОбразец: темнее, краснее\n"
+     "Страница записана, но не открылась, откройте её сами: /home/user/work/Sample.html"},
+    {"formula and within the tolerance",
+     {ComparedReference{"Twin", 2.0f}, ComparedReference{"Sand", 3.0f}, Page, true, 0, {CmcAcceptability, 2.0f}, Darker},
+     ",",
+     "Ближайший: Twin, ΔE CMC(2:1) 2,00 · второй: Sand, ΔE CMC(2:1) 3,00\nОбразец: темнее, краснее · в допуске 2,00\n"
+     "Страница: /home/user/work/Sample.html"},
+    {"default formula beyond the tolerance",
+     {ComparedReference{"Twin", 2.01f}, std::nullopt, Page, true, 0, {{}, 2.0f}, Darker},
+     ".",
+     "Ближайший: Twin, ΔE 2.01\nОбразец: темнее, краснее · вне допуска 2.00\nСтраница: /home/user/work/Sample.html"},
 };
 
 class CompareStatusTest : public ::testing::TestWithParam<StatusCase> {};

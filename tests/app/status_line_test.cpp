@@ -43,9 +43,9 @@ TEST_F(StatusLine, NamesTheClosestTwoAndWhereThePageWent)
         const char* choice;
         const char* found;
     } cases[] = {
-        {".", "scale_test.txt", "Ближайший: Twin, ΔE 0.00 · второй: Sand, ΔE 16.26"},
-        {",", "scale_test.txt", "Ближайший: Twin, ΔE 0,00 · второй: Sand, ΔE 16,26"},
-        {".", "scale_one.txt", "Ближайший: Only, ΔE 34.00"},
+        {".", "scale_test.txt", "Ближайший: Twin, ΔE 0.00 · второй: Sand, ΔE 16.26\nОбразец: разница незаметна"},
+        {",", "scale_test.txt", "Ближайший: Twin, ΔE 0,00 · второй: Sand, ΔE 16,26\nОбразец: разница незаметна"},
+        {".", "scale_one.txt", "Ближайший: Only, ΔE 34.00\nОбразец: светлее, насыщеннее"},
         {".", "scale_empty.txt", "В шкале нет ни одного цвета"},
     };
     for (const auto& c : cases) {
@@ -61,7 +61,7 @@ TEST_F(StatusLine, SaysWhereThePageIsWhenNoViewerTookIt)
     // A handler without the slot it names: the desktop refuses the page, as without xdg-open.
     QDesktopServices::setUrlHandler(QStringLiteral("file"), &opener, "noSuchSlot");
     EXPECT_EQ(Compare("scale_one.txt"),
-              QStringLiteral("Ближайший: Only, ΔE 34.00\nСтраница записана, но не открылась, откройте её сами: ") + PagePath());
+              QStringLiteral("Ближайший: Only, ΔE 34.00\nОбразец: светлее, насыщеннее\nСтраница записана, но не открылась, откройте её сами: ") + PagePath());
 }
 
 TEST_F(StatusLine, SaysTheCompareFailedAfterTheErrorBoxAndClearsOnTheNextCompare)

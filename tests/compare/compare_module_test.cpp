@@ -54,6 +54,26 @@ TEST_F(CompareModule, NoPageUnlessAskedAndNoMoreClosestThanReferences)
     EXPECT_EQ(result.Closest[2].Name, "Twin");
 }
 
+// Another formula ranks by its own values, which the page shows under its name; a tolerance marks
+// the rows within it.
+TEST_F(CompareModule, ThePageNamesTheFormulaAndMarksTheReferencesWithinTheTolerance)
+{
+    CompareRequest request{QStringLiteral("scale.txt"), 80, 12, 40, QStringLiteral("page.html"), 2};
+    request.Difference = {ParseFormula("cmc"), 2.0f};
+    const CompareResult result = Compare(request, scale, sample);
+    ASSERT_EQ(result.Closest.size(), 2u);
+    EXPECT_EQ(result.Closest[0].Name, "Twin");
+    EXPECT_EQ(result.Closest[0].DeltaE, Difference(ParseFormula("cmc"), 82, 11, 41, 80, 12, 40));
+    EXPECT_EQ(result.Closest[0].Components.dL, -2.0f);
+    QFile page(result.PagePath);
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    const QByteArray text = page.readAll();
+    EXPECT_TRUE(text.contains("\r\n<th width=150 > DeltaE CMC(2:1), tolerance&nbsp;2.00&nbsp;&#10003;</th>\r\n"));
+    EXPECT_TRUE(text.contains("\r\n<th>Twin<br>dE&nbsp;=&nbsp;1.31&nbsp;&#10003;</th>\r\n"));
+    EXPECT_TRUE(text.contains("\r\n<th>Sand<br>dE&nbsp;=&nbsp;18.50</th>\r\n"));
+    EXPECT_EQ(text.count("&#10003;"), 2) << "the heading's and Twin's";
+}
+
 TEST_F(CompareModule, UnreadableScaleRaisesTheFileError)
 {
     EXPECT_THROW(Compare({QStringLiteral("missing.txt"), 1, 2, 3, QStringLiteral("page.html"), 2}, scale, sample), FileError);
