@@ -39,14 +39,13 @@ const StatusCase kStatusCases[] = {
     {"no viewer",
      {ComparedReference{"Серый", 2.5f}, std::nullopt, Page, false, 0, {}, Darker},
      ",",
-     "Ближайший: Серый, ΔE 2,50\nСтраница записана, но не открылась, откройте её сами: /home/user/work/Sample.html"},
-    {"library entries skipped",
-     {ComparedReference{"Twin", 0.0f}, std::nullopt, Page, true, 3, {}, {}},
-     ".",
-     "Ближайший: Twin, ΔE 0.00\nСтраница: /home/user/work/Sample.html\n"
-     "Пропущено цветов без L*a*b* и sRGB (CMYK, только спектр): 3"},
      "Ближайший: Серый, ΔE 2,50\nОбразец: темнее, краснее\n"
      "Страница записана, но не открылась, откройте её сами: /home/user/work/Sample.html"},
+    {"library entries skipped",
+     {ComparedReference{"Twin", 0.0f}, std::nullopt, Page, true, 3, {}, QStringLiteral("разница незаметна")},
+     ".",
+     "Ближайший: Twin, ΔE 0.00\nОбразец: разница незаметна\nСтраница: /home/user/work/Sample.html\n"
+     "Пропущено цветов без L*a*b* и sRGB (CMYK, только спектр): 3"},
     {"formula and within the tolerance",
      {ComparedReference{"Twin", 2.0f}, ComparedReference{"Sand", 3.0f}, Page, true, 0, {CmcAcceptability, 2.0f}, Darker},
      ",",
