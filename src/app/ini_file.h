@@ -7,6 +7,8 @@
 // The program's one setting: the scale list's text.
 inline const QString SettingsSection = QStringLiteral("settings");
 inline const QString CurrentScaleKey = QStringLiteral("CurrentScale");
+// How many rows the live list of closest references shows.
+inline const QString ClosestRowsKey = QStringLiteral("ClosestRows");
 
 class IniFile {
 public:
