@@ -1,6 +1,7 @@
 // The window's live list of closest references: where it sits, what it follows, and the row
 // that hands its L*a*b* back to the sample fields.
 #include <QSpacerItem>
+#include <QTextDocument>
 
 #include "Unit1.h"
 #include "closest_list.h"
@@ -11,9 +12,9 @@
 
 namespace {
 
-// The help text gives up room to the list at the window's smallest size; it grows back with
-// the window.
-constexpr int HelpLinesAtSmallestSize = 3;
+// The help text keeps the height of its five lines and gives the rest of its room to the list,
+// which takes every pixel the window grows by.
+constexpr int HelpLines = 5;
 
 }  // namespace
 
@@ -24,7 +25,9 @@ void TForm1::SetUpClosestList()
     FClosestList = new ClosestList(FSeparator, TabSheet1);
     TabSheet1Layout->insertWidget(TabSheet1Layout->indexOf(AboveMemo1), FClosestList, 1);
     AboveMemo1->changeSize(0, 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
-    Memo1->setMinimumHeight(HelpLinesAtSmallestSize * Memo1->fontMetrics().lineSpacing());
+    Memo1->setFixedHeight(HelpLines * Memo1->fontMetrics().lineSpacing() + 2 * int(Memo1->document()->documentMargin()));
+    // The five lines show whole; a scroll bar would only scroll the margin below them.
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setTabOrder(Button2, FClosestList->Table());
 
     FClosestList->SetRowCount(ReadClosestRows(*FIniFile));

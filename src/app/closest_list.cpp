@@ -18,10 +18,10 @@ QString FloatText(float value, const QString& decimalSeparator)
 }
 
 // Rows as high as a line of text, the swatch a little wider than high.
-constexpr int RowPadding = 4;
+constexpr int RowPadding = 2;
 constexpr int SwatchWidth = 28;
-// Rows the list shows at the window's smallest size; more scroll until the window grows.
-constexpr int RowsAtSmallestSize = 3;
+// Rows the list keeps when the window is at its smallest; more scroll until the window grows.
+constexpr int FewestRowsShown = 2;
 
 }  // namespace
 
@@ -47,13 +47,14 @@ ClosestList::ClosestList(QString decimalSeparator, QWidget* parent)
     table_->horizontalHeader()->setSectionResizeMode(ClosestListModel::DifferenceColumn, QHeaderView::ResizeToContents);
     const int rowHeight = fontMetrics().height() + RowPadding;
     table_->verticalHeader()->setDefaultSectionSize(rowHeight);
-    table_->setIconSize(QSize(SwatchWidth, rowHeight - RowPadding));
-    table_->setMinimumHeight(RowsAtSmallestSize * rowHeight + 2 * table_->frameWidth());
+    table_->setIconSize(QSize(SwatchWidth, rowHeight - 2 * RowPadding));
+    table_->setMinimumHeight(FewestRowsShown * rowHeight + 2 * table_->frameWidth());
     table_->installEventFilter(this);
 
     reason_->setObjectName(QStringLiteral("LabelClosestReason"));
     reason_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     reason_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    reason_->hide();  // while there is no reason, the list has its room
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -102,6 +103,7 @@ void ClosestList::Show(const ClosestAnswer& answer)
         table_->setCurrentIndex(model_.index(std::min(current, model_.rowCount() - 1), 0));
     reason_->setText(answer.Reason);
     reason_->setToolTip(answer.Reason);
+    reason_->setVisible(!answer.Reason.isEmpty());
     emit Shown();
 }
 

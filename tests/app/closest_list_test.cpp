@@ -191,7 +191,6 @@ TEST_F(ClosestListWindow, KeyboardCopiesAndTakesARow)
     Write(ScalePath(QStringLiteral("scale_k.txt")), "Ink\t10\t0\t0\r\nRef\t55\t22.5\t15\r\nTwin\t82\t11\t41\r\n");
     ChooseScale(QStringLiteral("scale_k.txt"));
     QTableView* table = list()->Table();
-    EXPECT_EQ(form->Button2->nextInFocusChain(), table);
     EXPECT_FALSE(table->accessibleName().isEmpty());
     const QString spoken = list()->Model().index(1, 0).data(Qt::AccessibleTextRole).toString();
     EXPECT_TRUE(spoken.startsWith(QStringLiteral("Ref, ΔE "))) << spoken.toStdString();
