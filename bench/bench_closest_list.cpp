@@ -11,12 +11,22 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <fstream>
+#include <sys/resource.h>
 
 #include "Unit1.h"
 #include "closest_list.h"
 #include "scale_generator.h"
 
 namespace {
+
+// Processor time of the whole process so far, every thread's, in ms.
+double ProcessorMs()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto ms = [](const timeval& t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
 
 // Waits for the list's answer to what `action` changed.
 template <typename Action>
@@ -44,6 +54,7 @@ void KeystrokeToListUpdated(benchmark::State& state)
     form.Edit_b1->setFocus();
     form.Edit_b1->end(false);
     bool typeDigit = false;
+    const double processorBefore = ProcessorMs();
     for (auto _ : state) {
         UntilTheListIsShown(*form.FClosestList, [&] {
             if (typeDigit)
@@ -53,6 +64,10 @@ void KeystrokeToListUpdated(benchmark::State& state)
         });
         typeDigit = !typeDigit;
     }
+    // By the clock the figure follows the load of a shared machine; the processor time of all
+    // threads per keystroke does not.
+    state.counters["processor_ms"] =
+        benchmark::Counter((ProcessorMs() - processorBefore) / double(state.iterations()));
     if (form.FClosestList->Model().rowCount() == 0)
         state.SkipWithError("the list stayed empty");
 }

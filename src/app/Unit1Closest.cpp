@@ -22,12 +22,16 @@ constexpr int HelpLines = 5;
 // Tab key. The row count comes from the settings, so this runs once they are open.
 void TForm1::SetUpClosestList()
 {
+    // The window keeps the smallest size it had: the list's room at that size is what the help
+    // text gives up.
+    const int smallestHeight = TabSheet1->minimumSizeHint().height();
     FClosestList = new ClosestList(FSeparator, TabSheet1);
     TabSheet1Layout->insertWidget(TabSheet1Layout->indexOf(AboveMemo1), FClosestList, 1);
     AboveMemo1->changeSize(0, 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
     Memo1->setFixedHeight(HelpLines * Memo1->fontMetrics().lineSpacing() + 2 * int(Memo1->document()->documentMargin()));
     // The five lines show whole; a scroll bar would only scroll the margin below them.
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    TabSheet1->setMinimumHeight(smallestHeight);
     setTabOrder(Button2, FClosestList->Table());
 
     FClosestList->SetRowCount(ReadClosestRows(*FIniFile));
