@@ -19,6 +19,7 @@ QSpinBox* AddClosestRowsRow(QFormLayout& layout, IniFile& settings, std::functio
     auto* rows = new QSpinBox;
     rows->setObjectName(QStringLiteral("SpinClosestRows"));
     rows->setRange(1, MostClosestRows);
+    rows->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);  // a number of two digits needs no width
     rows->setValue(ReadClosestRows(settings));
     rows->setAccessibleName(QStringLiteral("Строк в списке ближайших"));
     layout.addRow(QStringLiteral("Строк в списке ближайших:"), rows);
