@@ -222,6 +222,7 @@ void TForm1::FormCreate(QObject*)
     FIniFile = std::make_unique<IniFile>(FSettingsPath);
     CBScale->setEditText(FIniFile->ReadString(SettingsSection, CurrentScaleKey, QString()));
     FDifferenceParameters = new DifferenceParameters(ParametersLayout, FIniFile);
+    SetUpClosestList();
     InstallIdleHandler();
     Edit_b1Change(this);
 }
@@ -329,6 +330,7 @@ void TForm1::ShowConversion(const FPatch& p, const FieldGroup& output, const std
         SetPaletteColour(field, QPalette::Text, p.Clipped ? QColor(Qt::red) : palette().color(QPalette::Text));
     Panel5->setText(p.Clipped ? QStringLiteral("!") : QString());
     DescribeSwatch();
+    FollowSample();
 }
 
 // The colour, the mark in a colour that shows on it, and the colour as hex text to copy.

@@ -9,6 +9,7 @@
 #include "Unitpatches.h"
 #include "ui_Unit1.h"
 
+class ClosestList;
 class DifferenceParameters;
 class IniFile;
 struct CompareResult;
@@ -53,6 +54,7 @@ public:
     std::unique_ptr<PatchTable> FScaleTable;
     std::unique_ptr<PatchTable> FSampleTable;
     QString FSeparator;
+    ClosestList* FClosestList = nullptr;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -83,6 +85,11 @@ private:
     // The compare itself, and the line under the compare button.
     void CompareAndOpenPage();
     void ShowCompareStatus(const CompareResult& result, bool pageOpened, const DifferenceChoice& difference);
+
+    // The live list of closest references.
+    void SetUpClosestList();
+    void FollowScale();
+    void FollowSample();
 
     // A fresh sample from the L*a*b* fields, converted to sRGB.
     FPatch& ConvertLabFields();

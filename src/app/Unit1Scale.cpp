@@ -30,4 +30,5 @@ void TForm1::CBScaleEnter(QObject* sender)
 void TForm1::CBScaleChange(QObject*)
 {
     FIniFile->WriteString(SettingsSection, CurrentScaleKey, CBScale->currentText());
+    FollowScale();
 }

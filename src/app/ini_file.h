@@ -10,6 +10,8 @@ inline const QString CurrentScaleKey = QStringLiteral("CurrentScale");
 // The difference: the formula's canonical spelling ("cmc:2:1") and the tolerance ("" for none).
 inline const QString DifferenceFormulaKey = QStringLiteral("DifferenceFormula");
 inline const QString DifferenceToleranceKey = QStringLiteral("DifferenceTolerance");
+// How many rows the live list of closest references shows.
+inline const QString ClosestRowsKey = QStringLiteral("ClosestRows");
 
 class IniFile {
 public:

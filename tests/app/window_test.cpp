@@ -276,13 +276,14 @@ TEST_F(WindowTest, TabVisitsTheFieldsInOrderAndSwitchesTheMode)
     form.Edit_L1->setFocus(Qt::TabFocusReason);
 
     QStringList visited;
-    for (int i = 0; i < 9; ++i) {
+    for (int i = 0; i < 10; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         visited << QApplication::focusWidget()->objectName();
     }
-    // Entering EditR selected sRGB, so that is the radio button Tab reaches.
-    EXPECT_EQ(visited, (QStringList{"Edit_a1", "Edit_b1", "EditR", "EditG", "EditB", "Button2", "CBScale",
-                                    "RBSRGB", "Memo1"}));
+    // Entering EditR selected sRGB, so that is the radio button Tab reaches. The list of closest
+    // references follows the compare button.
+    EXPECT_EQ(visited, (QStringList{"Edit_a1", "Edit_b1", "EditR", "EditG", "EditB", "Button2", "ClosestList",
+                                    "CBScale", "RBSRGB", "Memo1"}));
     EXPECT_TRUE(form.RBSRGB->isChecked());
     EXPECT_EQ(TextsOf(RgbFields()), startRgb);
 }

@@ -41,16 +41,17 @@ program_pid=$!
 
 focus_main_window
 
-# From the page's tab, eight Tabs pass L*, a*, b*, R, G, B and the compare button to the scale
-# list, which lists Data/ as it is entered; Down chooses its first scale. Shift+Tab goes back to
-# the compare button, which the space bar presses.
-xdotool key Tab Tab Tab Tab Tab Tab Tab Tab Down
+# From the page's tab, nine Tabs pass L*, a*, b*, R, G, B, the compare button and the list of
+# closest references to the scale list, which lists Data/ as it is entered; Down chooses its
+# first scale. Shift+Tab goes back over the list of closest references to the compare button,
+# which the space bar presses.
+xdotool key Tab Tab Tab Tab Tab Tab Tab Tab Tab Down
 settings=$home/.config/colourcompare/settings.ini
 wait_for grep -q '^CurrentScale=.' "$settings"
 chosen=$(sed -n 's/^CurrentScale=//p' "$settings")
 shipped=$scratch/root/usr/share/colourcompare/Data/$chosen
 [ -f "$shipped" ] || fail "the chosen scale '$chosen' is not a shipped one"
-xdotool key shift+Tab space
+xdotool key shift+Tab shift+Tab space
 
 wait_for test -s "$scratch/opened"
 page=$home/.local/share/colourcompare/Sample.html

@@ -57,8 +57,9 @@ expect_page_for() {
     rm -f opened Sample.html
 }
 
-# Keyboard. From the page's tab, eight Tabs pass L*a*b*, sRGB and the button to the scale box.
-for _ in $(seq 8); do xdotool key Tab; done
+# Keyboard. From the page's tab, nine Tabs pass L*a*b*, sRGB, the button and the list of closest
+# references to the scale box.
+for _ in $(seq 9); do xdotool key Tab; done
 xdotool key alt+Down
 wait_for find_list
 measure_list
@@ -67,8 +68,9 @@ wait_for list_gone
 wait_for test -n "$(stored)" || fail "the keyboard pick was not written to settings.ini"
 keyboard_pick=$(stored)
 [ -f "Data/$keyboard_pick" ] || fail "settings.ini holds '$keyboard_pick', not a listed scale"
-# Out to the radio button and back, then Shift+Tab to the button, which the space bar presses.
-xdotool key Tab shift+Tab shift+Tab space
+# Out to the radio button and back, then Shift+Tab over the list of closest references to the
+# button, which the space bar presses.
+xdotool key Tab shift+Tab shift+Tab shift+Tab space
 expect_page_for "$keyboard_pick"
 [ "$(stored)" = "$keyboard_pick" ] || fail "leaving the box changed the choice to '$(stored)'"
 

@@ -1,0 +1,176 @@
+#include "closest_search.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <exception>
+#include <span>
+
+#include "Unitpatches.h"
+#include "closest_selection.h"
+#include "error_box.h"
+#include "scale_file.h"
+
+namespace {
+
+// Below this many references a second thread costs more than it saves (about 0.1 ms to start,
+// against about 0.16 µs a difference).
+constexpr size_t FewestForTwoThreads = 4000;
+
+// Each reference's difference to the sample, in file order; on two threads for a large scale.
+std::vector<float> Differences(const PatchTable& scale, const LabColour& sample)
+{
+    std::vector<float> differences(size_t(scale.Count()));
+    const auto share = [&](size_t begin, size_t end) {
+        for (size_t k = begin; k < end; ++k) {
+            const FPatch& p = *scale.Patches[k];
+            differences[k] = ClosestDifference(sample, {p.L, p.a, p.b});
+        }
+    };
+    if (differences.size() < FewestForTwoThreads || std::thread::hardware_concurrency() < 2) {
+        share(0, differences.size());
+        return differences;
+    }
+    const size_t half = differences.size() / 2;
+    std::exception_ptr secondError;
+    {
+        const std::jthread second([&] {
+            try {
+                share(half, differences.size());
+            } catch (...) {
+                secondError = std::current_exception();
+            }
+        });
+        share(0, half);
+    }
+    if (secondError)
+        std::rethrow_exception(secondError);
+    return differences;
+}
+
+}  // namespace
+
+// The scale last read, kept while its file keeps its size and time.
+class ScaleCache {
+public:
+    const PatchTable& Scale(const QString& path, char separator)
+    {
+        const QFileInfo file(path);
+        const Stamp stamp{path, separator, file.size(), file.lastModified()};
+        if (!table_ || !(stamp == stamp_)) {
+            table_.reset();
+            auto table = std::make_unique<PatchTable>();
+            LoadScaleFile(*table, path, separator);
+            table_ = std::move(table);
+            stamp_ = stamp;
+        }
+        return *table_;
+    }
+
+private:
+    struct Stamp {
+        QString path;
+        char separator = '.';
+        qint64 size = 0;
+        QDateTime modified;
+        bool operator==(const Stamp&) const = default;
+    };
+    Stamp stamp_;
+    std::unique_ptr<PatchTable> table_;
+};
+
+namespace {
+
+ClosestAnswer Answer(const ClosestQuestion& question, ScaleCache& cache)
+{
+    try {
+        const PatchTable& scale = cache.Scale(question.ScalePath, question.Separator);
+        const std::vector<float> differences = Differences(scale, question.Sample);
+        ClosestAnswer answer;
+        for (const RankedDifference& ranked : FirstByRank(differences, question.RowCount)) {
+            const FPatch& p = *scale.Patches[size_t(ranked.Position)];
+            answer.Rows.push_back({p.Name, {p.L, p.a, p.b}, p.Color, ranked.DeltaE});
+        }
+        return answer;
+    } catch (const std::exception& error) {
+        return {{}, ErrorBoxMessage(QString::fromUtf8(error.what()))};
+    }
+}
+
+}  // namespace
+
+ClosestSearch::ClosestSearch(QObject* parent)
+    : QObject(parent), cache_(std::make_unique<ScaleCache>()), worker_([this](std::stop_token stop) { Work(stop); })
+{
+    // An editor that saves by replacing the file shows as a change of its folder.
+    connect(&watcher_, &QFileSystemWatcher::fileChanged, this, &ClosestSearch::Watch);
+    connect(&watcher_, &QFileSystemWatcher::directoryChanged, this, &ClosestSearch::Watch);
+}
+
+// The worker, the last member, is stopped and joined first; an answer it posts on the way is
+// dropped with this object's pending events.
+ClosestSearch::~ClosestSearch() = default;
+
+void ClosestSearch::SetScale(const QString& path, char separator)
+{
+    question_.ScalePath = path;
+    question_.Separator = separator;
+    Watch();
+}
+
+void ClosestSearch::SetSample(const LabColour& sample)
+{
+    question_.Sample = sample;
+    Ask();
+}
+
+void ClosestSearch::SetRowCount(int32_t count)
+{
+    question_.RowCount = count;
+    Ask();
+}
+
+// Watches the scale file and its folder anew (a replaced file is a new file to watch) and asks
+// again; an unchanged file is not read again.
+void ClosestSearch::Watch()
+{
+    if (const QStringList watched = watcher_.files() + watcher_.directories(); !watched.isEmpty())
+        watcher_.removePaths(watched);
+    const QFileInfo scale(question_.ScalePath);
+    for (const QString& path : {scale.filePath(), scale.path()})
+        if (QFileInfo::exists(path))
+            watcher_.addPath(path);
+    Ask();
+}
+
+void ClosestSearch::Ask()
+{
+    {
+        const std::scoped_lock lock(mutex_);
+        pending_.emplace(++asked_, question_);
+    }
+    waiting_.notify_one();
+}
+
+void ClosestSearch::Deliver(uint64_t question, const ClosestAnswer& answer)
+{
+    if (question == asked_)
+        emit Answered(answer);
+}
+
+void ClosestSearch::Work(std::stop_token stop)
+{
+    for (;;) {
+        std::pair<uint64_t, ClosestQuestion> next;
+        {
+            std::unique_lock lock(mutex_);
+            if (!waiting_.wait(lock, stop, [this] { return pending_.has_value(); }))
+                return;
+            next = std::move(*pending_);
+            pending_.reset();
+        }
+        ClosestAnswer answer = Answer(next.second, *cache_);
+        QMetaObject::invokeMethod(
+            this, [this, number = next.first, answer = std::move(answer)] { Deliver(number, answer); },
+            Qt::QueuedConnection);
+    }
+}
