@@ -6,6 +6,7 @@
 #include "Unit1.h"
 #include "closest_list.h"
 #include "closest_rows_setting.h"
+#include "difference_parameters.h"
 #include "error_box.h"
 #include "pasted_colour.h"
 #include "scale_search.h"
@@ -39,12 +40,18 @@ void TForm1::SetUpClosestList()
     connect(FClosestList, &ClosestList::Chosen, this, [this](const std::array<QString, 3>& lab) {
         RunHandler([&] { FillGroup(Edit_L1, {PastedColour::Group::Pasted, lab}); });
     });
+    // The list judges by the difference the compare uses; one not yet readable leaves the last.
+    try {
+        FClosestList->SetDifference(FDifferenceParameters->Choice());
+    } catch (const std::runtime_error&) {
+    }
+    FDifferenceParameters->Chosen = [this](const DifferenceChoice& choice) { FClosestList->SetDifference(choice); };
     FollowScale();
 }
 
 void TForm1::FollowScale()
 {
-    FClosestList->SetScale(ScalePath(CBScale->currentText()), FSeparator.front().toLatin1());
+    FClosestList->SetScale(ScalePath(CBScale->currentText()));
 }
 
 // The sample the compare would take: the L*a*b* fields, which in the sRGB mode hold the whole

@@ -1,14 +1,20 @@
 #include "closest_difference.h"
 
-#include "Unitpatches.h"
 #include "number_text.h"
 
-float ClosestDifference(const LabColour& sample, const LabColour& reference)
+float ClosestDifference(const DifferenceFormula& formula, const LabColour& sample, const LabColour& reference)
 {
-    return PatchTable::DeltaE2000(sample.L, sample.a, sample.b, reference.L, reference.a, reference.b);
+    return Difference(formula, reference.L, reference.a, reference.b, sample.L, sample.a, sample.b);
 }
 
-DifferenceText DescribeDifference(float difference, const QString& decimalSeparator)
+DifferenceText DescribeDifference(float difference, std::optional<bool> within, const QString& words,
+                                  const QString& decimalSeparator)
 {
-    return {QString::fromStdString(FormatFixed(difference, 2, decimalSeparator.toStdString())), QString()};
+    QString value = QString::fromStdString(FormatFixed(difference, 2, decimalSeparator.toStdString()));
+    QString verdict = words;
+    if (within) {
+        value += *within ? QStringLiteral(" ✓") : QStringLiteral(" ✗");
+        verdict = (*within ? QStringLiteral("в допуске") : QStringLiteral("вне допуска")) + QStringLiteral(", ") + words;
+    }
+    return {value, verdict};
 }

@@ -3,19 +3,20 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
-struct LabColour {
-    float L = 0, a = 0, b = 0;
-};
+#include "difference_formulas.h"
 
-// The difference the list ranks by: CIEDE2000 with k_L = k_C = k_H = 1, as the compare ranks.
-// Raises FloatError for absurd values.
-float ClosestDifference(const LabColour& sample, const LabColour& reference);
+// The difference the list ranks by: the chosen formula's, the reference as the standard, as the
+// compare ranks. Raises FloatError for absurd values.
+float ClosestDifference(const DifferenceFormula& formula, const LabColour& sample, const LabColour& reference);
 
-// What a row says of its difference: the number with two decimals, as the page prints it, and
-// a verdict for a screen reader and the row's tooltip (empty while there is nothing to judge by).
+// What a row says of its difference: the number with two decimals, as the page prints it, with
+// a check mark or a cross when a tolerance judges it, and for a screen reader and the row's
+// tooltip the verdict and the colourist's words for which way the sample is off.
 struct DifferenceText {
     QString value;
     QString verdict;
 };
-DifferenceText DescribeDifference(float difference, const QString& decimalSeparator);
+DifferenceText DescribeDifference(float difference, std::optional<bool> within, const QString& words,
+                                  const QString& decimalSeparator);

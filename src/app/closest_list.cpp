@@ -66,9 +66,14 @@ ClosestList::ClosestList(QString decimalSeparator, QWidget* parent)
     connect(table_, &QAbstractItemView::activated, this, [this](const QModelIndex& index) { emit Chosen(LabTexts(index.row())); });
 }
 
-void ClosestList::SetScale(const QString& path, char separator)
+void ClosestList::SetScale(const QString& path)
 {
-    search_.SetScale(path, separator);
+    search_.SetScale(path);
+}
+
+void ClosestList::SetDifference(const DifferenceChoice& difference)
+{
+    search_.SetDifference(difference);
 }
 
 void ClosestList::FollowSample(const LabColour& sample)

@@ -18,8 +18,9 @@ public:
     // decimalSeparator: the window's, for the differences and the L*a*b* texts.
     ClosestList(QString decimalSeparator, QWidget* parent = nullptr);
 
-    void SetScale(const QString& path, char separator);
+    void SetScale(const QString& path);
     void FollowSample(const LabColour& sample);
+    void SetDifference(const DifferenceChoice& difference);
     void SetRowCount(int32_t count);
 
     QTableView* Table() const { return table_; }

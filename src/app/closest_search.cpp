@@ -7,6 +7,7 @@
 
 #include "Unitpatches.h"
 #include "closest_selection.h"
+#include "colourist_words.h"
 #include "error_box.h"
 #include "scale_file.h"
 
@@ -17,13 +18,13 @@ namespace {
 constexpr size_t FewestForTwoThreads = 4000;
 
 // Each reference's difference to the sample, in file order; on two threads for a large scale.
-std::vector<float> Differences(const PatchTable& scale, const LabColour& sample)
+std::vector<float> Differences(const PatchTable& scale, const DifferenceFormula& formula, const LabColour& sample)
 {
     std::vector<float> differences(size_t(scale.Count()));
     const auto share = [&](size_t begin, size_t end) {
         for (size_t k = begin; k < end; ++k) {
             const FPatch& p = *scale.Patches[k];
-            differences[k] = ClosestDifference(sample, {p.L, p.a, p.b});
+            differences[k] = ClosestDifference(formula, sample, {p.L, p.a, p.b});
         }
     };
     if (differences.size() < FewestForTwoThreads || std::thread::hardware_concurrency() < 2) {
@@ -52,14 +53,14 @@ std::vector<float> Differences(const PatchTable& scale, const LabColour& sample)
 // The scale last read, kept while its file keeps its size and time.
 class ScaleCache {
 public:
-    const PatchTable& Scale(const QString& path, char separator)
+    const PatchTable& Scale(const QString& path)
     {
         const QFileInfo file(path);
-        const Stamp stamp{path, separator, file.size(), file.lastModified()};
+        const Stamp stamp{path, file.size(), file.lastModified()};
         if (!table_ || !(stamp == stamp_)) {
             table_.reset();
             auto table = std::make_unique<PatchTable>();
-            LoadScaleFile(*table, path, separator);
+            LoadScaleFile(*table, path);
             table_ = std::move(table);
             stamp_ = stamp;
         }
@@ -69,7 +70,6 @@ public:
 private:
     struct Stamp {
         QString path;
-        char separator = '.';
         qint64 size = 0;
         QDateTime modified;
         bool operator==(const Stamp&) const = default;
@@ -83,12 +83,17 @@ namespace {
 ClosestAnswer Answer(const ClosestQuestion& question, ScaleCache& cache)
 {
     try {
-        const PatchTable& scale = cache.Scale(question.ScalePath, question.Separator);
-        const std::vector<float> differences = Differences(scale, question.Sample);
+        const PatchTable& scale = cache.Scale(question.ScalePath);
+        const DifferenceChoice& choice = question.Difference;
+        const std::vector<float> differences = Differences(scale, choice.Formula, question.Sample);
         ClosestAnswer answer;
         for (const RankedDifference& ranked : FirstByRank(differences, question.RowCount)) {
             const FPatch& p = *scale.Patches[size_t(ranked.Position)];
-            answer.Rows.push_back({p.Name, {p.L, p.a, p.b}, p.Color, ranked.DeltaE});
+            const LabColour reference{p.L, p.a, p.b};
+            const std::optional<bool> within =
+                choice.Tolerance ? std::optional<bool>(choice.Within(ranked.DeltaE)) : std::nullopt;
+            const QString words = ColouristWords(ShiftOf(reference, ComponentsOf(reference, question.Sample)));
+            answer.Rows.push_back({p.Name, reference, p.Color, ranked.DeltaE, within, words});
         }
         return answer;
     } catch (const std::exception& error) {
@@ -110,16 +115,21 @@ ClosestSearch::ClosestSearch(QObject* parent)
 // dropped with this object's pending events.
 ClosestSearch::~ClosestSearch() = default;
 
-void ClosestSearch::SetScale(const QString& path, char separator)
+void ClosestSearch::SetScale(const QString& path)
 {
     question_.ScalePath = path;
-    question_.Separator = separator;
     Watch();
 }
 
 void ClosestSearch::SetSample(const LabColour& sample)
 {
     question_.Sample = sample;
+    Ask();
+}
+
+void ClosestSearch::SetDifference(const DifferenceChoice& difference)
+{
+    question_.Difference = difference;
     Ask();
 }
 

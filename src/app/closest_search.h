@@ -24,6 +24,8 @@ struct ClosestRow {
     LabColour Lab;
     uint32_t Color = 0;  // display colour 0x00BBGGRR
     float DeltaE = 0;
+    std::optional<bool> Within;  // judged by the tolerance, when one is set
+    QString Words;               // which way the sample is off from this reference
 };
 
 struct ClosestAnswer {
@@ -34,8 +36,8 @@ struct ClosestAnswer {
 // What one search needs.
 struct ClosestQuestion {
     QString ScalePath;
-    char Separator = '.';
     LabColour Sample;
+    DifferenceChoice Difference;
     int32_t RowCount = 5;
 };
 
@@ -48,8 +50,9 @@ public:
     explicit ClosestSearch(QObject* parent = nullptr);
     ~ClosestSearch() override;
 
-    void SetScale(const QString& path, char separator);
+    void SetScale(const QString& path);
     void SetSample(const LabColour& sample);
+    void SetDifference(const DifferenceChoice& difference);
     void SetRowCount(int32_t count);
 
 signals:

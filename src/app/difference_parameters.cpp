@@ -107,6 +107,8 @@ void DifferenceParameters::Remember()
     }
     settings_->WriteString(SettingsSection, DifferenceFormulaKey, QString::fromStdString(FormulaText(choice.Formula)));
     settings_->WriteString(SettingsSection, DifferenceToleranceKey, ToleranceEdit->text().trimmed());
+    if (Chosen)
+        Chosen(choice);
 }
 
 DifferenceChoice DifferenceParameters::Choice() const

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QObject>
+#include <functional>
 #include <memory>
 
 #include "difference_formulas.h"
@@ -25,6 +26,8 @@ public:
     QComboBox* FormulaBox;      // CBFormula
     QLineEdit* FactorsEdit;     // EditFactors: "2:1" for CMC, "2:1:1" for CIEDE2000
     QLineEdit* ToleranceEdit;   // EditTolerance: empty for none
+    // Told each readable choice the user makes, once it is remembered.
+    std::function<void(const DifferenceChoice&)> Chosen;
 
 private:
     void ShowFormula(const DifferenceFormula& formula);
