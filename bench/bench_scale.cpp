@@ -25,7 +25,7 @@ const std::string& Scale()
 void LoadIntoTable(std::string_view bytes, PatchTable& table)
 {
     table.Clear();
-    ParseScaleText(bytes, table, '.');
+    ParseScaleText(bytes, table);
     table.LabToRgbAll();
 }
 
@@ -34,7 +34,7 @@ void BM_ReadNumberText(benchmark::State& state)
     const std::string_view texts[] = {"82", "-1.5", "12,25", " 63.125 ", "1e1", "-0.07", "100", "abc"};
     size_t i = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(ReadNumberText(texts[i], '.'));
+        benchmark::DoNotOptimize(ReadNumberText(texts[i]));
         i = (i + 1) % std::size(texts);
     }
     state.SetItemsProcessed(state.iterations());
@@ -67,7 +67,7 @@ void BM_LoadScaleFromFile(benchmark::State& state)
                 file.read(buffer, static_cast<std::streamsize>(size));
                 return static_cast<long long>(file.gcount());
             },
-            table, '.', 1 << 20);
+            table, 1 << 20);
         table.LabToRgbAll();
     }
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(Scale().size()));

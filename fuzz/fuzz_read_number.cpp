@@ -12,16 +12,14 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    for (const char separator : {'.', ','}) {
-        const float value = ReadNumberText(text, separator);
-        if (!std::isfinite(value))
+    const float value = ReadNumberText(text);
+    if (!std::isfinite(value))
+        std::abort();
+    for (const int decimals : {0, 2}) {
+        const std::string formatted = FormatFixed(value, decimals, ",");
+        if (formatted.empty() || formatted == "-0" || formatted.starts_with("-0,00") ||
+            formatted != FormatFixedBySignificantDigits(value, decimals, ","))
             std::abort();
-        for (const int decimals : {0, 2}) {
-            const std::string formatted = FormatFixed(value, decimals, ",");
-            if (formatted.empty() || formatted == "-0" || formatted.starts_with("-0,00") ||
-                formatted != FormatFixedBySignificantDigits(value, decimals, ","))
-                std::abort();
-        }
     }
     return 0;
 }

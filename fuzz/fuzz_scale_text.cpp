@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // size; threads make a run some fifty times slower, so not every input.
     setenv("COLOUR_THREADS", size % 64 == 0 ? "3" : "1", 1);
     PatchTable table;
-    ParseScaleText(bytes, table, size % 2 ? ',' : '.');
+    ParseScaleText(bytes, table);
     for (int32_t i = 0; i < table.Count(); ++i) {
         const FPatch& patch = table.Patch(i);
         if (patch.Index != i || patch.Name.find('"') != std::string::npos)
@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         at += count;
         return static_cast<long long>(count);
     };
-    ParseScaleBlocks(readBlock, blocks, size % 2 ? ',' : '.', 1 + size % 13);
+    ParseScaleBlocks(readBlock, blocks, 1 + size % 13);
     if (blocks.Count() != table.Count())
         std::abort();
     const auto same = [](float x, float y) { return std::bit_cast<uint32_t>(x) == std::bit_cast<uint32_t>(y); };

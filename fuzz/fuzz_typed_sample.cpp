@@ -35,36 +35,34 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         field = TrimControl(text.substr(0, tab));
         text = tab == std::string_view::npos ? std::string_view() : text.substr(tab + 1);
     }
-    for (const char separator : {'.', ','}) {
-        std::array<float, 3> values{};
-        for (size_t i = 0; i < fields.size(); ++i)
-            values[i] = ReadNumberText(fields[i], separator);
+    std::array<float, 3> values{};
+    for (size_t i = 0; i < fields.size(); ++i)
+        values[i] = ReadNumberText(fields[i]);
 
-        PatchTable fromLab;
-        FPatch& lab = fromLab.Patch(fromLab.AddPatch());
-        lab.L = values[0];
-        lab.a = values[1];
-        lab.b = values[2];
-        try {
-            fromLab.SetWorkingSpace(WorkingSpaceSRGB);
-            fromLab.LabToRgbAll();
-            for (const float channel : {lab.R, lab.G, lab.B})
-                CheckShowable(double(channel) * 255.0);
-        } catch (const FloatError&) {
-        }
+    PatchTable fromLab;
+    FPatch& lab = fromLab.Patch(fromLab.AddPatch());
+    lab.L = values[0];
+    lab.a = values[1];
+    lab.b = values[2];
+    try {
+        fromLab.SetWorkingSpace(WorkingSpaceSRGB);
+        fromLab.LabToRgbAll();
+        for (const float channel : {lab.R, lab.G, lab.B})
+            CheckShowable(double(channel) * 255.0);
+    } catch (const FloatError&) {
+    }
 
-        PatchTable fromRgb;
-        FPatch& rgb = fromRgb.Patch(fromRgb.AddPatch());
-        rgb.R = float(double(values[0]) * (1.0 / 255.0));
-        rgb.G = float(double(values[1]) * (1.0 / 255.0));
-        rgb.B = float(double(values[2]) * (1.0 / 255.0));
-        try {
-            fromRgb.SetWorkingSpace(WorkingSpaceSRGB);
-            fromRgb.RgbToLabAll();
-            for (const float value : {rgb.L, rgb.a, rgb.b})
-                CheckShowable(value);
-        } catch (const FloatError&) {
-        }
+    PatchTable fromRgb;
+    FPatch& rgb = fromRgb.Patch(fromRgb.AddPatch());
+    rgb.R = float(double(values[0]) * (1.0 / 255.0));
+    rgb.G = float(double(values[1]) * (1.0 / 255.0));
+    rgb.B = float(double(values[2]) * (1.0 / 255.0));
+    try {
+        fromRgb.SetWorkingSpace(WorkingSpaceSRGB);
+        fromRgb.RgbToLabAll();
+        for (const float value : {rgb.L, rgb.a, rgb.b})
+            CheckShowable(value);
+    } catch (const FloatError&) {
     }
     return 0;
 }

@@ -357,7 +357,7 @@ void TForm1::DetectSeparator()
 float TForm1::ReadNumber(QString text) const
 {
     const QByteArray bytes = text.toUtf8();
-    return ReadNumberText(std::string_view(bytes.constData(), size_t(bytes.size())), FSeparator == u"," ? ',' : '.');
+    return ReadNumberText(std::string_view(bytes.constData(), size_t(bytes.size())));
 }
 
 QString TForm1::JoinPath(const QString& directory, const QString& fileName)

@@ -9,7 +9,7 @@
 
 void TForm1::LoadScale(PatchTable& table, QString fileName)
 {
-    LoadScaleFile(table, fileName, FSeparator.front().toLatin1());
+    LoadScaleFile(table, fileName);
 }
 
 void TForm1::CBScaleEnter(QObject* sender)

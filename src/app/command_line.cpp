@@ -4,8 +4,6 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
-#include <QUrl>
 #include <algorithm>
 #include <cstdio>
 #include <optional>
@@ -14,6 +12,7 @@
 #include "compare.h"
 #include "match_output.h"
 #include "number_text.h"
+#include "platform.h"
 
 namespace {
 
@@ -155,7 +154,7 @@ std::string RunSingle(const Command& command)
     const CompareResult result = Compare({command.ScalePath, L, a, b, command.PagePath, command.Top}, scale, sampleTable);
     // Fire and forget, as the window does: whether a viewer starts is not ours to report.
     if (command.Open)
-        QProcess::startDetached(QStringLiteral("xdg-open"), {QUrl::fromLocalFile(result.PagePath).toString(QUrl::FullyEncoded)});
+        Platform::OpenWithDesktop(result.PagePath);
     const QByteArray pagePath = QFile::encodeName(result.PagePath);
     return FormatSingle(command.Format, {std::string(), result.Closest}, result.ReferenceCount,
                         std::string(pagePath.constData(), size_t(pagePath.size())));

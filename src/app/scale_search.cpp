@@ -1,11 +1,10 @@
 // The scale search: a look into the folder Data of the current working directory.
 #include "scale_search.h"
 
-#include <dirent.h>
 #include <string_view>
-#include <sys/stat.h>
 
 #include "file_names.h"
+#include "platform.h"
 
 namespace {
 
@@ -40,18 +39,8 @@ bool IsScaleFileName(std::string_view name)
 QStringList FindScaleFiles()
 {
     QStringList names;
-    DIR* folder = ::opendir(FileNameBytes(ScaleFolder).constData());
-    if (!folder)
-        return names;
-    while (const dirent* entry = ::readdir(folder)) {
-        const std::string_view name(entry->d_name);
-        struct stat status {};
-        // A regular file or a link to one; folders, broken links, pipes and devices stay out.
-        if (IsScaleFileName(name) && ::fstatat(::dirfd(folder), entry->d_name, &status, 0) == 0 &&
-            S_ISREG(status.st_mode))
-            names << FileNameText(QByteArray(name.data(), qsizetype(name.size())));
-    }
-    ::closedir(folder);
+    for (const QByteArray& name : Platform::RegularFileNames(FileNameBytes(ScaleFolder), IsScaleFileName))
+        names << FileNameText(name);
     return names;
 }
 

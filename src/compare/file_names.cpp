@@ -1,9 +1,6 @@
 #include "file_names.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
+#include "platform.h"
 #include "utf8_text.h"
 
 namespace {
@@ -52,19 +49,6 @@ QByteArray FileNameBytes(const QString& text)
 
 bool OpenRegularFile(QFile& file, const QString& path)
 {
-    const QByteArray bytes = FileNameBytes(path);
-    struct stat status {};
-    // Looked at before it is opened, since opening a device can already do something; checked
-    // again once open, in case the name changed hands in between. The open does not wait, so
-    // that a pipe put there meanwhile cannot block; for a regular file the flag changes nothing.
-    if (::stat(bytes.constData(), &status) != 0 || !S_ISREG(status.st_mode))
-        return false;
-    const int handle = ::open(bytes.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (handle < 0)
-        return false;
-    if (::fstat(handle, &status) != 0 || !S_ISREG(status.st_mode)) {
-        ::close(handle);
-        return false;
-    }
-    return file.open(handle, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
+    const int handle = Platform::OpenRegularFile(FileNameBytes(path));
+    return handle >= 0 && file.open(handle, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
 }

@@ -4,15 +4,11 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
+#include <optional>
 #include <system_error>
-#include <unistd.h>
 
 #include "file_errors.h"
+#include "platform.h"
 
 namespace {
 
@@ -45,13 +41,17 @@ PageFile::~PageFile()
 bool PageFile::open()
 {
     const QByteArray page = QFile::encodeName(fileName_);
-    struct stat existing {};
-    const bool replacing = ::stat(page.constData(), &existing) == 0;
-    if (replacing && ::access(page.constData(), W_OK) != 0)
+    const std::optional<unsigned> permissions = Platform::PermissionsOf(page);
+    const bool replacing = permissions.has_value();
+    if (replacing && !Platform::MayWrite(page))
         return false;
     RemoveStaleTemporaries();
+    // The page about to be replaced need not stay in memory: its cached bytes leave now rather
+    // than at the rename, and the new page's bytes take the memory they free. Where the host of a
+    // virtual machine takes back guest memory left free, as here, writing a large page into
+    // memory fresh from the host costs more than the colour work (docs/performance.md).
     if (replacing)
-        DropCachedBytes(page);
+        Platform::DropCachedBytes(page);
 
     // A random suffix, and a few tries, against the temporary file of another compare.
     constexpr int Attempts = 8;
@@ -61,27 +61,14 @@ bool PageFile::open()
         if (!temporary_.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
             continue;
         // The lock marks the file as in use until it is closed; a killed compare loses it.
-        ::flock(temporary_.handle(), LOCK_EX | LOCK_NB);
-        if (!replacing || ::fchmod(temporary_.handle(), existing.st_mode & 0777) == 0)
+        Platform::MarkInUse(temporary_.handle());
+        if (!replacing || Platform::SetPermissions(temporary_.handle(), *permissions))
             return true;
         temporary_.remove();
         break;
     }
     temporary_.setFileName(QString());
     return false;
-}
-
-// The page about to be replaced need not stay in memory: its cached bytes leave now rather than
-// at the rename, and the new page's bytes take the memory they free. Where the host of a virtual
-// machine takes back guest memory left free, as here, writing a large page into memory fresh
-// from the host costs more than the colour work (docs/performance.md).
-void PageFile::DropCachedBytes(const QByteArray& page)
-{
-    const int file = ::open(page.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (file < 0)
-        return;
-    ::posix_fadvise(file, 0, 0, POSIX_FADV_DONTNEED);
-    ::close(file);
 }
 
 // A temporary file of this page that nobody holds locked belongs to a compare that was killed.
@@ -92,13 +79,7 @@ void PageFile::RemoveStaleTemporaries() const
     for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden, QDir::Unsorted)) {
         if (!IsTemporaryOf(name, page.fileName()))
             continue;
-        const QByteArray path = QFile::encodeName(folder.filePath(name));
-        const int file = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-        if (file < 0)
-            continue;
-        if (::flock(file, LOCK_EX | LOCK_NB) == 0)
-            ::unlink(path.constData());
-        ::close(file);
+        Platform::RemoveUnlessInUse(QFile::encodeName(folder.filePath(name)));
     }
 }
 
@@ -119,11 +100,10 @@ void PageFile::write(std::string_view bytes)
 
 void PageFile::commit()
 {
-    // Renamed while still open, so that its lock keeps other compares off it to the end.
-    // std::rename replaces an existing page in one step, which QFile::rename refuses to do.
-    committed_ = std::rename(QFile::encodeName(temporary_.fileName()).constData(),
-                             QFile::encodeName(fileName_).constData()) == 0;
-    const int renameError = errno;
+    // Renamed while still open, so that its mark keeps other compares off it to the end. The page
+    // is replaced in one step, which QFile::rename refuses to do.
+    const int renameError = Platform::ReplaceFile(QFile::encodeName(temporary_.fileName()), QFile::encodeName(fileName_));
+    committed_ = renameError == 0;
     temporary_.close();
     if (!committed_)
         Fail(QString::fromStdString(std::generic_category().message(renameError)));

@@ -33,7 +33,6 @@ public:
 private:
     [[noreturn]] void Fail(const QString& reason) const;
     void RemoveStaleTemporaries() const;
-    static void DropCachedBytes(const QByteArray& page);
 
     QString fileName_;
     QFile temporary_;

@@ -8,14 +8,14 @@
 #include "file_names.h"
 #include "scale_text.h"
 
-void LoadScaleFile(PatchTable& table, const QString& fileName, char separator)
+void LoadScaleFile(PatchTable& table, const QString& fileName)
 {
     table.Clear();
-    ReadScaleEntries(table, fileName, separator);
+    ReadScaleEntries(table, fileName);
     table.LabToRgbAll();
 }
 
-void ReadScaleEntries(PatchTable& table, const QString& fileName, char separator)
+void ReadScaleEntries(PatchTable& table, const QString& fileName)
 {
     // Only a regular file: the empty choice "Data/" is a folder, and a pipe would hold the window.
     QFile file;
@@ -24,6 +24,6 @@ void ReadScaleEntries(PatchTable& table, const QString& fileName, char separator
     if (ReadCgatsScale(file, fileName, table))
         return;
     // A block at a time, so that a large scale never sits in memory twice, as bytes and as patches.
-    ParseScaleBlocks([&](char* buffer, size_t size) { return file.read(buffer, qint64(size)); }, table, separator,
-                     ScaleBlockSize, size_t(std::max<qint64>(file.size() - file.pos(), 0)));
+    ParseScaleBlocks([&](char* buffer, size_t size) { return file.read(buffer, qint64(size)); }, table, ScaleBlockSize,
+                     size_t(std::max<qint64>(file.size() - file.pos(), 0)));
 }

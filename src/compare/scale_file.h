@@ -6,12 +6,11 @@
 #include "Unitpatches.h"
 
 // Empties the table, reads the file's entries into it in file order and gives every entry its
-// display colour and hex text. Numbers are read with "." or "," as the decimal separator
-// whichever `separator` is: it names the one the user's settings have.
+// display colour and hex text. Numbers are read with "." or "," as the decimal separator.
 // Raises FileError "Cannot open file <fileName>" when the file cannot be opened, leaving the
 // table empty, and the engine's FloatError for absurd values.
-void LoadScaleFile(PatchTable& table, const QString& fileName, char separator = '.');
+void LoadScaleFile(PatchTable& table, const QString& fileName);
 
 // Appends the file's entries with their names and L*a*b*, converting nothing. A CGATS file is
 // read by Little CMS, any other as TAB text.
-void ReadScaleEntries(PatchTable& table, const QString& fileName, char separator);
+void ReadScaleEntries(PatchTable& table, const QString& fileName);

@@ -66,11 +66,9 @@ std::optional<double> ShortDecimal(uint64_t digits, size_t digitCount, size_t de
 
 }  // namespace
 
-float ReadNumberText(std::string_view text, char separator)
+float ReadNumberText(std::string_view text)
 {
-    // Either separator is turned into the window's own before converting, so both are taken.
-    const char otherSeparator = separator == '.' ? ',' : '.';
-    const auto isSeparator = [&](char c) { return c == separator || c == otherSeparator; };
+    const auto isSeparator = [](char c) { return c == '.' || c == ','; };
 
     size_t i = 0;
     const auto skipBlanks = [&] {
@@ -150,7 +148,7 @@ std::optional<float> ReadPlainNumberText(std::string_view text)
     if (error != std::errc() || end != number.data() + number.size() ||
         !(std::fabs(value) <= std::numeric_limits<float>::max()))
         return std::nullopt;
-    return ReadNumberText(text, '.');
+    return ReadNumberText(text);
 }
 
 std::string FormatFixedBySignificantDigits(float value, int decimals, std::string_view separator)

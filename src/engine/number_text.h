@@ -13,9 +13,10 @@
 // Reads text as the window reads a number: blanks (the space character only), an optional sign,
 // digits with at most one decimal separator, an optional exponent (E or e, optional sign, digits;
 // missing digits count as 0), blanks, nothing else. "." and "," are both taken for the decimal
-// separator, since the window turns either into its own before converting. Text that is not such
-// a number, or whose magnitude is beyond the float range, reads as 0.
-float ReadNumberText(std::string_view text, char separator);
+// separator, since the window turns either into its own before converting, whichever the user's
+// settings have. Text that is not such a number, or whose magnitude is beyond the float range,
+// reads as 0.
+float ReadNumberText(std::string_view text);
 
 // A number given where a typing error must not pass for 0, as a command-line value or a CGATS
 // data cell: only a plain decimal number (optional sign, decimal point, optional exponent) within

@@ -37,17 +37,17 @@ std::string_view TakeField(std::string_view& rest)
 
 // The fields of a trimmed entry line. The b text is all that follows the third TAB, so a fourth
 // field leaves b unreadable, hence 0.
-EntryFields ReadEntry(std::string_view entry, char separator)
+EntryFields ReadEntry(std::string_view entry)
 {
     std::string_view rest = entry;
     const auto name = TakeField(rest);
     const auto L = TakeField(rest);
     const auto a = TakeField(rest);
     const auto b = rest;
-    return {name, ReadNumberText(L, separator), ReadNumberText(a, separator), ReadNumberText(b, separator)};
+    return {name, ReadNumberText(L), ReadNumberText(a), ReadNumberText(b)};
 }
 
-void ReadEntries(std::string_view text, char separator, std::vector<EntryFields>& entries)
+void ReadEntries(std::string_view text, std::vector<EntryFields>& entries)
 {
     entries.clear();
     ForEachLine(text, [&](std::string_view line) {
@@ -55,7 +55,7 @@ void ReadEntries(std::string_view text, char separator, std::vector<EntryFields>
         // Two bytes or fewer hold no entry; this covers empty lines and a lone "//".
         if (entry.size() <= 2 || entry.starts_with("//"))
             return;
-        entries.push_back(ReadEntry(entry, separator));
+        entries.push_back(ReadEntry(entry));
     });
 }
 
@@ -158,7 +158,7 @@ private:
 
 }  // namespace
 
-void ParseScaleText(std::string_view bytes, PatchTable& table, char separator)
+void ParseScaleText(std::string_view bytes, PatchTable& table)
 {
     size_t at = 0;
     ParseScaleBlocks(
@@ -167,11 +167,10 @@ void ParseScaleText(std::string_view bytes, PatchTable& table, char separator)
             at += count;
             return static_cast<long long>(count);
         },
-        table, separator, ScaleBlockSize, bytes.size());
+        table, ScaleBlockSize, bytes.size());
 }
 
-void ParseScaleBlocks(const ReadBlock& readBlock, PatchTable& table, char separator, size_t blockSize,
-                      size_t textBytes)
+void ParseScaleBlocks(const ReadBlock& readBlock, PatchTable& table, size_t blockSize, size_t textBytes)
 {
     // Each thread reads the entries of a block, takes its patches when the blocks before have
     // taken theirs, fills them while the next block's are taken, and goes on with the next block.
@@ -182,7 +181,7 @@ void ParseScaleBlocks(const ReadBlock& readBlock, PatchTable& table, char separa
         std::vector<FPatch*> taken;
         try {
             do {
-                ReadEntries(text, separator, entries);
+                ReadEntries(text, entries);
                 if (!turns.WaitFor(place))
                     return;
                 const int32_t first = table.TakePatches(int32_t(entries.size()), taken);

@@ -9,9 +9,9 @@
 #include "Unitpatches.h"
 
 // Appends one patch per entry of a scale file's bytes, in file order, with Name, L, a and b set;
-// numbers are read by ReadNumberText with the given separator. Converts nothing. A large text is
+// numbers are read by ReadNumberText. Converts nothing. A large text is
 // read on all cores, the same patches as on one.
-void ParseScaleText(std::string_view bytes, PatchTable& table, char separator);
+void ParseScaleText(std::string_view bytes, PatchTable& table);
 
 // The blocks a scale's text is read in, by one thread each: reading a million references took
 // 48 ms in blocks of 32 KiB to 1 MiB on two threads, but blocks of 128 KiB and more come fresh
@@ -23,5 +23,4 @@ constexpr size_t ScaleBlockSize = 64 * 1024;
 // size bytes into buffer and returns how many, 0 or less at the end or on an error. textBytes,
 // the size of the text when known, 0 when not, sets aside room for the patches up front.
 using ReadBlock = std::function<long long(char* buffer, size_t size)>;
-void ParseScaleBlocks(const ReadBlock& readBlock, PatchTable& table, char separator, size_t blockSize,
-                      size_t textBytes = 0);
+void ParseScaleBlocks(const ReadBlock& readBlock, PatchTable& table, size_t blockSize, size_t textBytes = 0);

@@ -306,7 +306,7 @@ TEST_F(CgatsOnDisk, ReadsCgatsAndLeavesTabTextUnread)
     EXPECT_EQ(file.pos(), 0);
     EXPECT_EQ(table.Count(), 0);
 
-    ReadScaleEntries(table, Write("scale_cgats.txt", Case("SampleIdWhenNoName").text), '.');
+    ReadScaleEntries(table, Write("scale_cgats.txt", Case("SampleIdWhenNoName").text));
     EXPECT_EQ(Patches(table), kIvoryAndInk);
 }
 
@@ -314,7 +314,7 @@ TEST_F(CgatsOnDisk, RefusalNamesTheFileAndTheReason)
 {
     const auto refusal = [this](const QString& path) {
         try {
-            ReadScaleEntries(table, path, '.');
+            ReadScaleEntries(table, path);
         } catch (const FileError& error) {
             return std::string(error.what());
         }

@@ -119,7 +119,7 @@ Outcome CompareOn(const char* threads, const std::string& scale)
     PatchTable table;
     Outcome outcome;
     try {
-        ParseScaleText(scale, table, '.');
+        ParseScaleText(scale, table);
         table.LabToRgbAll();
         table.ComputeDeltaE(82, 11, 41);
         table.Sort(SortByIndex);

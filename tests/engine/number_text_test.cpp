@@ -19,7 +19,7 @@ struct ReadCase {
     float expected;
 };
 
-// Every row reads the same under either decimal separator of the window.
+// "." and "," are both the decimal separator, whichever the window's is.
 const ReadCase kReadCases[] = {
     {"2.5", 2.5f},
     {"2,5", 2.5f},
@@ -62,13 +62,10 @@ const ReadCase kReadCases[] = {
 
 class ReadNumberTextTest : public ::testing::TestWithParam<ReadCase> {};
 
-TEST_P(ReadNumberTextTest, ReadsUnderEitherSeparator)
+TEST_P(ReadNumberTextTest, ReadsAsTheWindowReads)
 {
     const auto& row = GetParam();
-    for (const char separator : {'.', ','}) {
-        SCOPED_TRACE(std::string("separator ") + separator + ", text \"" + row.text + "\"");
-        EXPECT_EQ(ReadNumberText(row.text, separator), row.expected);
-    }
+    EXPECT_EQ(ReadNumberText(row.text), row.expected) << '"' << row.text << '"';
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, ReadNumberTextTest, ::testing::ValuesIn(kReadCases),
@@ -96,9 +93,9 @@ TEST(ReadNumberText, DecimalsReadAsTheCorrectlyRoundedDouble)
         const bool negative = next(2) == 1;
         const float expected = negative ? -float(exact) : float(exact);
         const std::string typed = (negative ? "-" : "") + text;
-        ASSERT_EQ(ReadNumberText(typed, '.'), expected) << typed;
+        ASSERT_EQ(ReadNumberText(typed), expected) << typed;
         std::replace(text.begin(), text.end(), '.', ',');
-        ASSERT_EQ(ReadNumberText((negative ? "-" : "") + text, ','), expected) << typed << " with ','";
+        ASSERT_EQ(ReadNumberText((negative ? "-" : "") + text), expected) << typed << " with ','";
     }
 }
 

@@ -46,20 +46,17 @@ const EntryCase kEntryCases[] = {
 
 class EntryTest : public ::testing::TestWithParam<EntryCase> {};
 
-TEST_P(EntryTest, ReadsNameAndNumbersUnderEitherSeparator)
+TEST_P(EntryTest, ReadsNameAndNumbers)
 {
     const auto& row = GetParam();
-    for (const char separator : {'.', ','}) {
-        SCOPED_TRACE(std::string("separator ") + separator);
-        PatchTable table;
-        ParseScaleText(row.line, table, separator);
-        ASSERT_EQ(table.Count(), 1);
-        const FPatch& patch = table.Patch(0);
-        EXPECT_EQ(patch.Name, row.name);
-        EXPECT_EQ(patch.L, row.L);
-        EXPECT_EQ(patch.a, row.a);
-        EXPECT_EQ(patch.b, row.b);
-    }
+    PatchTable table;
+    ParseScaleText(row.line, table);
+    ASSERT_EQ(table.Count(), 1);
+    const FPatch& patch = table.Patch(0);
+    EXPECT_EQ(patch.Name, row.name);
+    EXPECT_EQ(patch.L, row.L);
+    EXPECT_EQ(patch.a, row.a);
+    EXPECT_EQ(patch.b, row.b);
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, EntryTest, ::testing::ValuesIn(kEntryCases),
@@ -70,7 +67,7 @@ protected:
     // Name and b of every patch, in table order; b carries the entry's position in the text.
     std::vector<std::pair<std::string, float>> Parse(std::string_view bytes)
     {
-        ParseScaleText(bytes, table, '.');
+        ParseScaleText(bytes, table);
         std::vector<std::pair<std::string, float>> entries;
         for (int32_t i = 0; i < table.Count(); ++i) {
             EXPECT_EQ(table.Patch(i).Index, i);
@@ -129,7 +126,7 @@ TEST(ScaleBlocks, AnyBlockSizeGivesThePatchesOfTheWholeText)
         const PinnedThreads pinned(threads);
         for (const std::string_view text : texts) {
             PatchTable whole;
-            ParseScaleText(text, whole, '.');
+            ParseScaleText(text, whole);
             for (size_t blockSize = 1; blockSize <= text.size() + 1; ++blockSize) {
                 SCOPED_TRACE(testing::Message() << testing::PrintToString(std::string(text)) << " in blocks of "
                                                 << blockSize << " on " << threads << " threads");
@@ -141,7 +138,7 @@ TEST(ScaleBlocks, AnyBlockSizeGivesThePatchesOfTheWholeText)
                     return static_cast<long long>(count);
                 };
                 PatchTable blocks;
-                ParseScaleBlocks(readBlock, blocks, '.', blockSize);
+                ParseScaleBlocks(readBlock, blocks, blockSize);
                 ASSERT_EQ(blocks.Count(), whole.Count());
                 for (int32_t i = 0; i < whole.Count(); ++i) {
                     const FPatch& expected = whole.Patch(i);
