@@ -75,8 +75,8 @@ bool PageFile::open()
 
 // The page about to be replaced need not stay in memory: what of it is already on disk leaves
 // the cache now rather than when the rename replaces it, and the new page's bytes take the memory
-// it frees. Where the host of a virtual machine takes back guest memory left free, as here, a
-// million-row page written into memory fresh from the host took 0.2-0.7 s instead of 0.04-0.05.
+// it frees. Where the host of a virtual machine takes back guest memory left free, as here,
+// memory fresh from the host is slow to write into (docs/performance.md).
 void PageFile::DropCachedBytes(const QByteArray& page)
 {
     if (!page.isEmpty())
@@ -95,11 +95,10 @@ void PageFile::RemoveStaleTemporaries() const
     }
 }
 
-// The rename over an existing page makes ext4 write the new page out first; for a million-row page
-// that held the rename 55-80 ms on the page's thread. Started here, every few milliseconds on
-// what has been written so far, that work falls on a core the page leaves free, and the rename
-// finds little left to do. Only a start: nothing waits for the disk. The same thread first lets
-// the replaced page's cached bytes go, which takes a 30 MB page about 2 ms.
+// The rename over an existing page makes ext4 write the new page out first, on the page's thread.
+// Started here, every few milliseconds on what has been written so far, that work falls on a core
+// the page leaves free, and the rename finds little left to do. Only a start: nothing waits for
+// the disk. The same thread first lets the replaced page's cached bytes go.
 void PageFile::StartWritingOut(const QByteArray& replacedPage)
 {
     if (!CoresToSpare()) {
@@ -146,8 +145,8 @@ void PageFile::commit()
     StopWritingOut();
     const QByteArray page = QFile::encodeName(fileName_);
     // The page being replaced stays open across the rename, so the rename does not wait while
-    // the file system lets go of it: for a large page whose writes are still on their way that
-    // takes 100 ms and more, with next to no work for the processor. It is let go on a thread.
+    // the file system lets go of it, which for a large page whose writes are still on their way
+    // takes long with next to no work for the processor. It is let go on a thread.
     const int replaced = Platform::HoldOpen(page);
     // Renamed while still open, so that its mark keeps other compares off it to the end. The page
     // is replaced in one step, which QFile::rename refuses to do.
