@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QString>
 #include <string_view>
+#include <thread>
 
 class PageFile {
 public:
@@ -33,8 +34,13 @@ public:
 private:
     [[noreturn]] void Fail(const QString& reason) const;
     void RemoveStaleTemporaries() const;
+    static void DropCachedBytes(const QByteArray& page);
+    void StartWritingOut(const QByteArray& replacedPage);  // empty when no page is replaced
+    void StopWritingOut();
+    static void LetGo(int replaced);  // closes the replaced page's descriptor off the caller's thread
 
     QString fileName_;
     QFile temporary_;
     bool committed_ = false;
+    std::jthread writingOut_;  // hands the bytes written so far to the disk, beside the writer
 };

@@ -54,6 +54,21 @@ void DropCachedBytes(const QByteArray& path)
     ::close(file);
 }
 
+void StartWritingOut(int handle)
+{
+    ::sync_file_range(handle, 0, 0, SYNC_FILE_RANGE_WRITE);
+}
+
+int HoldOpen(const QByteArray& path)
+{
+    return ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+}
+
+void Close(int handle)
+{
+    ::close(handle);
+}
+
 int ReplaceFile(const QByteArray& from, const QByteArray& to)
 {
     return std::rename(from.constData(), to.constData()) == 0 ? 0 : errno;

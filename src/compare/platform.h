@@ -25,6 +25,11 @@ void RemoveUnlessInUse(const QByteArray& path);
 
 // Lets the cached bytes of the file go from memory; what is on disk stays.
 void DropCachedBytes(const QByteArray& path);
+// Starts writing out what has been written to the open file so far; waits for nothing.
+void StartWritingOut(int handle);
+// Opens the file for nothing but being held open; -1 when it cannot.
+int HoldOpen(const QByteArray& path);
+void Close(int handle);
 
 // Puts the file `from` in the place of `to` in one step, replacing a file there; 0 or the
 // system's error number. std::rename does that on Linux and other POSIX systems, but on Windows

@@ -8,9 +8,7 @@
 
 namespace {
 
-// Measured on a million-row page on ext4, written out by the page file beside the writer: blocks
-// of 2 MiB made the whole compare 10 to 50 ms quicker than blocks of 512 KiB, which went into the
-// file system in 45 ms where 64 KiB blocks took 70; blocks of 4 MiB did no better.
+// The size of the blocks handed to the file system (docs/performance.md).
 constexpr size_t BlockSize = 2 * 1024 * 1024;
 
 thread_local std::string spareBytes;  // the room of the thread's last lines

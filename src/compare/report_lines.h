@@ -12,8 +12,8 @@ class PageFile;
 
 class ReportLines {
 public:
-    // The memory of the pending bytes is kept for the thread's next lines: fresh memory costs
-    // this program's build machine about 10 µs a 4 KiB page, 5 ms and more for a block.
+    // The memory of the pending bytes is kept for the thread's next lines: fresh memory for
+    // every page made a small compare several times slower (docs/performance.md).
     ReportLines();
     ~ReportLines();
     ReportLines(const ReportLines&) = delete;

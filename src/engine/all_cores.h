@@ -21,8 +21,7 @@ size_t MostShares();
 bool CoresToSpare();
 
 // Below this many patches, converting or comparing them on one thread is quicker than starting
-// another: a thread costs about 0.1 ms to start and join here, a patch about 0.16 µs to convert
-// or compare, so two threads gain from about 1,300 patches on; twice that leaves a margin.
+// another (docs/performance.md).
 constexpr size_t FewestPatchesForThreads = 4000;
 
 // Calls work(begin, end) for SharesFor(count, alone) consecutive shares of [0, count), each on a

@@ -22,8 +22,8 @@ inline int32_t CompareHundredthsSign(float left, float right)
 // k-th on the right, which is how the loop pairs them as long as the scans have not met. Leaves i
 // and j where the loop stands after the last of these exchanges; the loop goes on from there.
 // The block scheme, with the block of 128, is that of S. Edelkamp and A. Weiß, "BlockQuicksort:
-// Avoiding Branch Mispredictions in Quicksort", ESA 2016, LIPIcs 57, 38:1-38:16. Measured on a
-// million ranks: 76 ms against 140 ms for the plain loop, though it runs 37 % more instructions.
+// Avoiding Branch Mispredictions in Quicksort", ESA 2016, LIPIcs 57, 38:1-38:16; it halves the
+// time of a million ranks (docs/performance.md).
 template <typename Item, typename Below, typename Above>
 void ExchangeInBlocks(Item* items, int32_t& i, int32_t& j, const Below& below, const Above& above)
 {

@@ -13,9 +13,8 @@
 // read on all cores, the same patches as on one.
 void ParseScaleText(std::string_view bytes, PatchTable& table);
 
-// The blocks a scale's text is read in, by one thread each: reading a million references took
-// 48 ms in blocks of 32 KiB to 1 MiB on two threads, but blocks of 128 KiB and more come fresh
-// from the system on every read, which took 10,000 references from 0.6 ms to 1.6 to 6 ms.
+// The blocks a scale's text is read in, by one thread each; larger blocks come fresh from the
+// system on every read (docs/performance.md).
 constexpr size_t ScaleBlockSize = 64 * 1024;
 
 // Reads a scale file's bytes a block at a time and appends the patches ParseScaleText appends

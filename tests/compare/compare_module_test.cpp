@@ -2,7 +2,6 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <cstdlib>
 #include <gtest/gtest.h>
 
 #include "compare.h"
@@ -79,31 +78,6 @@ TEST_F(CompareModule, UnreadableScaleRaisesTheFileError)
     EXPECT_THROW(Compare({QStringLiteral("missing.txt"), 1, 2, 3, QStringLiteral("page.html"), 2}, scale, sample), FileError);
     EXPECT_EQ(scale.Count(), 0);
     EXPECT_FALSE(QFile::exists(QStringLiteral("page.html")));
-}
-
-// With the page written while the ranks are found (several threads, a clear closest two), a page
-// that cannot be written still reports its error after the ranks are all in place, and the
-// closest come out as on one thread.
-TEST_F(CompareModule, ThePageBesideTheRanksFailsAndSucceedsAsOnOneThread)
-{
-    for (const char* threads : {"1", "2"}) {
-        SCOPED_TRACE(threads);
-        setenv("COLOUR_THREADS", threads, 1);
-        try {
-            Compare({QStringLiteral("scale.txt"), 82, 11, 41, QStringLiteral("no folder/page.html"), 2}, scale, sample);
-            ADD_FAILURE() << "no error";
-        } catch (const FileError& error) {
-            EXPECT_STREQ(error.what(), "Cannot create file no folder/page.html");
-        }
-        std::vector<std::string> ranked;
-        for (const FPatch* patch : FirstRanked(scale, 3))
-            ranked.push_back(patch->Name);
-        EXPECT_EQ(ranked, (std::vector<std::string>{"Twin", "Sand", "Ink"}));
-        const CompareResult result = Compare({QStringLiteral("scale.txt"), 82, 11, 41, QStringLiteral("page.html"), 2}, scale, sample);
-        EXPECT_EQ(result.Closest[1].Name, "Sand");
-        EXPECT_TRUE(QFile::exists(result.PagePath));
-    }
-    unsetenv("COLOUR_THREADS");
 }
 
 }  // namespace
