@@ -101,13 +101,15 @@ ColourLibrary ReadIccNamedColours(std::string_view bytes)
     const Profile profile(cmsOpenProfileFromMemTHR(context.get(), bytes.data(), cmsUInt32Number(bytes.size())));
     if (!profile)
         throw refused("Little CMS does not read it as an ICC profile");
-    const cmsProfileClassSignature profileClass = cmsGetDeviceClass(profile.get());
+    // The signatures are kept as numbers: a profile may hold any four bytes there, which an
+    // enumeration variable cannot hold.
+    const cmsUInt32Number profileClass = cmsGetDeviceClass(profile.get());
     if (profileClass != cmsSigNamedColorClass)
         throw LibraryError("an ICC profile of class \"" + SignatureText(profileClass) + "\", not of named colours (\"nmcl\")");
     const auto* list = static_cast<const cmsNAMEDCOLORLIST*>(cmsReadTag(profile.get(), cmsSigNamedColor2Tag));
     if (!list)
         throw refused("no named-colour list (\"ncl2\" tag)");
-    const cmsColorSpaceSignature pcs = cmsGetPCS(profile.get());
+    const cmsUInt32Number pcs = cmsGetPCS(profile.get());
     if (pcs != cmsSigLabData && pcs != cmsSigXYZData)
         throw LibraryError("a connection space of \"" + SignatureText(pcs) + "\", neither L*a*b* nor XYZ");
     constexpr cmsUInt32Number version4 = 0x04000000;
