@@ -220,6 +220,7 @@ void TForm1::FormCreate(QObject*)
     FSampleTable = std::make_unique<PatchTable>();
     FIniFile = std::make_unique<IniFile>(FSettingsPath);
     CBScale->setEditText(FIniFile->ReadString(SettingsSection, CurrentScaleKey, QString()));
+    AddLightRows();
     InstallIdleHandler();
     Edit_b1Change(this);
 }

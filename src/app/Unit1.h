@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "Unitpatches.h"
+#include "spectral.h"
 #include "ui_Unit1.h"
 
 class IniFile;
@@ -52,6 +53,10 @@ public:
     std::unique_ptr<PatchTable> FScaleTable;
     std::unique_ptr<PatchTable> FSampleTable;
     QString FSeparator;
+    // The light and observer for scales given by spectra, from the "Параметры" tab.
+    ViewingConditions FConditions;
+    QComboBox* CBIlluminant = nullptr;
+    QComboBox* CBObserver = nullptr;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -92,6 +97,12 @@ private:
     void ShowGroupAsInput(const FieldGroup& group, bool active);
     // The first patch of the sample table, which the page's header shows; null when empty.
     const FPatch* HeaderSample() const;
+
+    // The rows of the light and the observer.
+    void AddLightRows();
+    void ReadLightRows();
+    // Whether the last scale read was given by spectra.
+    bool FScaleFromSpectra = false;
 
     QString FSettingsPath;
 

@@ -29,7 +29,9 @@ void TForm1::CompareAndOpenPage()
     FPatch& p = ConvertLabFields();
     ShowSwatchColour(p);
 
-    const CompareResult result = CompareWithScale(*FScaleTable, p, QStringLiteral("Sample.html"), FramedReferenceCount);
+    CompareResult result = CompareWithScale(*FScaleTable, p, QStringLiteral("Sample.html"), FramedReferenceCount);
+    if (FScaleFromSpectra)
+        result.Conditions = FConditions;
 
     // Fire and forget: the command does not wait for the viewer; the status line says where the
     // page is when no viewer took it.

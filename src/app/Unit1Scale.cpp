@@ -9,7 +9,9 @@
 
 void TForm1::LoadScale(PatchTable& table, QString fileName)
 {
-    LoadScaleFile(table, fileName, FSeparator.front().toLatin1());
+    ScaleSpectra spectra;
+    LoadScaleFile(table, fileName, FSeparator.front().toLatin1(), {FConditions, &spectra});
+    FScaleFromSpectra = spectra.Reflectance.Count() > 0;
 }
 
 void TForm1::CBScaleEnter(QObject* sender)

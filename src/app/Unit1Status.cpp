@@ -11,7 +11,9 @@ void TForm1::ShowCompareStatus(const CompareResult& result, bool pageOpened)
             return std::nullopt;
         return ComparedReference{result.Closest[rank].Name, result.Closest[rank].DeltaE};
     };
-    const CompareSummary summary{reference(0), reference(1), result.PagePath, pageOpened};
+    const QString conditions =
+        result.Conditions ? QString::fromStdString(ConditionsName(*result.Conditions)) : QString();
+    const CompareSummary summary{reference(0), reference(1), result.PagePath, pageOpened, conditions};
     // The page's separator: the one of the regional settings as they are now.
     LabelStatus->setText(CompareStatusText(summary, SystemDecimalPoint().toStdString()));
 }

@@ -14,6 +14,7 @@
 #include "compare.h"
 #include "match_output.h"
 #include "number_text.h"
+#include "spectral_compare.h"
 
 namespace {
 
@@ -22,14 +23,15 @@ const char* const UsageText = R"(Usage:
   %1                                    open the window
   %1 --scale FILE --lab L,a,b [--top N] [--page FILE [--open]] [--format F]
   %1 --scale FILE --rgb R,G,B [--top N] [--page FILE [--open]] [--format F]
-  %1 --scale FILE --samples FILE [--top N] [--format F]
+  %1 --scale FILE --samples FILE [--top N] [--format F] [--also LIGHTS]
+  %1 --check FILE
   %1 --help | --version
 
 Compares a colour sample with every reference of a colour scale by CIEDE2000 and prints the
 closest references: rank (1 for the closest), name, L*, a*, b* and the difference.
 
   --scale FILE     the scale: one reference a line, name, L*, a*, b* separated by TABs, or a
-                   CGATS.17 / IT8 file with L*a*b* or XYZ
+                   CGATS.17 / IT8 file with L*a*b*, XYZ or reflectance spectra
   --lab L,a,b      the sample in CIE L*a*b*, numbers with a decimal point
   --rgb R,G,B      the sample in sRGB, 0 to 255, compared as the window compares it: by the
                    whole-number L*a*b* it converts to
@@ -38,6 +40,13 @@ closest references: rank (1 for the closest), name, L*, a*, b* and the differenc
   --page FILE      also write the comparison page, with html.inc from the current folder
   --open           hand the page to the desktop's viewer (with --page)
   --format F       tsv (default), csv or json
+  --illuminant I   the light under which spectra become L*a*b*: D50 (default), D65, A, F2
+                   or F11
+  --observer O     the CIE standard observer for spectra: 2 (1931, default) or 10 (1964)
+  --also LIGHTS    with spectra in both files: each closest reference's difference also
+                   under these illuminants, e.g. A,F11 (a metamerism check)
+  --check FILE     how far a file's own L*a*b* lies from the L*a*b* of its spectra, under the
+                   conditions the file declares (else --illuminant and --observer)
   --help           this text
   --version        the program's version
 )";
@@ -73,6 +82,8 @@ struct Command {
     bool Open = false;
     int32_t Top = FramedReferenceCount;
     OutputFormat Format = OutputFormat::Tsv;
+    SpectralOptions Spectral;
+    QString CheckPath;
 };
 
 // A number as the window reads the same text, once the text is known to be a plain decimal
@@ -101,11 +112,36 @@ std::array<float, 3> ThreeNumbers(const QString& option, const QString& text)
 QList<QCommandLineOption> Options()
 {
     QList<QCommandLineOption> options;
-    for (const char* name : {"scale", "lab", "rgb", "samples", "top", "page", "format"})
+    for (const char* name : {"scale", "lab", "rgb", "samples", "top", "page", "format", "illuminant", "observer", "also", "check"})
         options.append(QCommandLineOption(QString::fromLatin1(name), QString(), QStringLiteral("value")));
     for (const char* name : {"open", "help", "version"})
         options.append(QCommandLineOption(QString::fromLatin1(name)));
     return options;
+}
+
+CieIlluminant IlluminantArgument(const QString& option, const QString& text)
+{
+    if (const std::optional<CieIlluminant> illuminant = IlluminantNamed(text.toStdString()))
+        return *illuminant;
+    throw UsageError(QStringLiteral("--%1 takes D50, D65, A, F2 or F11, not \"%2\"").arg(option, text));
+}
+
+SpectralOptions ReadSpectralOptions(const QCommandLineParser& parser)
+{
+    SpectralOptions spectral;
+    if (parser.isSet(QStringLiteral("illuminant")))
+        spectral.Conditions.Illuminant = IlluminantArgument(QStringLiteral("illuminant"), parser.value(QStringLiteral("illuminant")));
+    if (parser.isSet(QStringLiteral("observer"))) {
+        const QString text = parser.value(QStringLiteral("observer"));
+        const std::optional<CieObserver> observer = ObserverNamed(text.toStdString());
+        if (!observer)
+            throw UsageError(QStringLiteral("--observer is 2 or 10, not \"%1\"").arg(text));
+        spectral.Conditions.Observer = *observer;
+    }
+    if (parser.isSet(QStringLiteral("also")))
+        for (const QString& light : parser.value(QStringLiteral("also")).split(u','))
+            spectral.Also.push_back(IlluminantArgument(QStringLiteral("also"), light.trimmed()));
+    return spectral;
 }
 
 Command ReadCommand(const QCommandLineParser& parser)
@@ -116,6 +152,14 @@ Command ReadCommand(const QCommandLineParser& parser)
     const auto value = [&parser](const char* name) { return parser.value(QString::fromLatin1(name)); };
 
     Command command;
+    command.Spectral = ReadSpectralOptions(parser);
+    if (isSet("check")) {
+        for (const char* other : {"scale", "lab", "rgb", "samples", "top", "page", "open", "format", "also"})
+            if (isSet(other))
+                throw UsageError(QStringLiteral("--check goes with --illuminant and --observer only, not --%1").arg(QString::fromLatin1(other)));
+        command.CheckPath = value("check");
+        return command;
+    }
     if (!isSet("scale"))
         throw UsageError(QStringLiteral("--scale is missing"));
     command.ScalePath = value("scale");
@@ -126,6 +170,8 @@ Command ReadCommand(const QCommandLineParser& parser)
     if (isSet("rgb"))
         command.Rgb = ThreeNumbers(QStringLiteral("rgb"), value("rgb"));
     command.SamplesPath = value("samples");
+    if (isSet("also") && !isSet("samples"))
+        throw UsageError(QStringLiteral("--also compares the spectra of a samples file; it needs --samples"));
     if (isSet("samples") && (isSet("page") || isSet("open")))
         throw UsageError(QStringLiteral("--page and --open show one sample; they do not go with --samples"));
     command.PagePath = value("page");
@@ -152,13 +198,24 @@ std::string RunSingle(const Command& command)
     PatchTable scale;
     PatchTable sampleTable;
     const auto [L, a, b] = command.Lab ? *command.Lab : WholeLabOfRgb(sampleTable, *command.Rgb);
-    const CompareResult result = Compare({command.ScalePath, L, a, b, command.PagePath, command.Top}, scale, sampleTable);
+    const CompareResult result =
+        Compare({command.ScalePath, L, a, b, command.PagePath, command.Top, command.Spectral.Conditions}, scale, sampleTable);
     // Fire and forget, as the window does: whether a viewer starts is not ours to report.
     if (command.Open)
         QProcess::startDetached(QStringLiteral("xdg-open"), {QUrl::fromLocalFile(result.PagePath).toString(QUrl::FullyEncoded)});
     const QByteArray pagePath = QFile::encodeName(result.PagePath);
     return FormatSingle(command.Format, {std::string(), result.Closest}, result.ReferenceCount,
-                        std::string(pagePath.constData(), size_t(pagePath.size())));
+                        std::string(pagePath.constData(), size_t(pagePath.size())), result.Conditions);
+}
+
+std::string RunCheck(const Command& command)
+{
+    const LabCheck check = CheckFileLab(command.CheckPath, command.Spectral.Conditions);
+    const QByteArray path = QFile::encodeName(command.CheckPath);
+    return path.toStdString() + ": " + std::to_string(check.Count) +
+           " colours, their own L*a*b* against their spectra under " + ConditionsName(check.Conditions) +
+           (check.Declared ? " (as the file declares)" : " (the file declares none)") + ": largest ΔE00 " +
+           FormatFixed(check.Largest, 2, ".") + " (" + check.LargestName + "), mean " + FormatFixed(check.Mean, 2, ".") + "\n";
 }
 
 void Print(std::FILE* stream, const QString& text)
@@ -200,9 +257,12 @@ int RunCommandLine(int argc, char** argv)
         }
         const Command command = ReadCommand(parser);
         // Everything is worked out before anything is printed, so a failure prints no half list.
-        const std::string output = command.SamplesPath.isEmpty()
-                                       ? RunSingle(command)
-                                       : FormatBatch(command.Format, CompareBatch(command.ScalePath, command.SamplesPath, command.Top));
+        const std::string output =
+            !command.CheckPath.isEmpty() ? RunCheck(command)
+            : command.SamplesPath.isEmpty()
+                ? RunSingle(command)
+                : FormatBatch(command.Format,
+                              CompareBatch(command.ScalePath, command.SamplesPath, command.Top, command.Spectral));
         // A full disk or a closed pipe must not pass for a finished list.
         if (std::fwrite(output.data(), 1, output.size(), stdout) != output.size() || std::fflush(stdout) != 0) {
             std::fputs("Cannot write to standard output\n", stderr);

@@ -18,6 +18,8 @@ QString FoundText(const CompareSummary& summary, std::string_view decimalSeparat
     QString text = QStringLiteral("Ближайший: ") + ReferenceText(*summary.closest, decimalSeparator);
     if (summary.second)
         text += QStringLiteral(" · второй: ") + ReferenceText(*summary.second, decimalSeparator);
+    if (!summary.conditions.isEmpty())
+        text += QStringLiteral(" · по спектрам, ") + summary.conditions;
     return text;
 }
 

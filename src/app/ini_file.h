@@ -7,6 +7,9 @@
 // The program's one setting: the scale list's text.
 inline const QString SettingsSection = QStringLiteral("settings");
 inline const QString CurrentScaleKey = QStringLiteral("CurrentScale");
+// The light and the observer for spectra: "D50", "D65", "A", "F2", "F11"; "2", "10".
+inline const QString IlluminantKey = QStringLiteral("Illuminant");
+inline const QString ObserverKey = QStringLiteral("Observer");
 
 class IniFile {
 public:

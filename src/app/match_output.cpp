@@ -48,9 +48,12 @@ void AppendRow(std::string& out, OutputFormat format, const std::vector<std::str
     out += format == OutputFormat::Csv ? "\r\n" : "\n";
 }
 
-std::string Table(OutputFormat format, const std::vector<SampleMatches>& samples, bool batch)
+std::string Table(OutputFormat format, const std::vector<SampleMatches>& samples, bool batch,
+                  const std::vector<CieIlluminant>& also = {})
 {
     std::vector<std::string> header = {"rank", "name", "L", "a", "b", "deltaE"};
+    for (const CieIlluminant light : also)
+        header.push_back("deltaE " + std::string(IlluminantName(light)));
     if (batch)
         header.insert(header.begin(), "sample");
     std::string out;
@@ -59,6 +62,8 @@ std::string Table(OutputFormat format, const std::vector<SampleMatches>& samples
         for (const ClosestReference& r : sample.Closest) {
             std::vector<std::string> cells = {std::to_string(r.Rank + 1), r.Name,        FloatText(r.L),
                                               FloatText(r.a),             FloatText(r.b), DeltaEText(r.DeltaE)};
+            for (const float under : r.DeltaEUnder)
+                cells.push_back(DeltaEText(under));
             if (batch)
                 cells.insert(cells.begin(), sample.SampleName);
             AppendRow(out, format, cells);
@@ -117,7 +122,8 @@ void AppendJsonName(std::string& out, std::string_view key, std::string_view nam
     out += '"';
 }
 
-void AppendJsonClosest(std::string& out, const std::vector<ClosestReference>& closest)
+void AppendJsonClosest(std::string& out, const std::vector<ClosestReference>& closest,
+                       const std::vector<CieIlluminant>& also = {})
 {
     out += "\"closest\":[";
     for (size_t i = 0; i < closest.size(); ++i) {
@@ -126,9 +132,23 @@ void AppendJsonClosest(std::string& out, const std::vector<ClosestReference>& cl
         out += "\"rank\":" + std::to_string(r.Rank + 1) + ",";
         AppendJsonName(out, "name", r.Name);
         out += ",\"L\":" + FloatText(r.L) + ",\"a\":" + FloatText(r.a) + ",\"b\":" + FloatText(r.b);
-        out += ",\"deltaE\":" + DeltaEText(r.DeltaE) + "}";
+        out += ",\"deltaE\":" + DeltaEText(r.DeltaE);
+        if (!r.DeltaEUnder.empty()) {
+            out += ",\"deltaE_under\":{";
+            for (size_t light = 0; light < r.DeltaEUnder.size(); ++light)
+                out += std::string(light > 0 ? "," : "") + "\"" + std::string(IlluminantName(also.at(light))) +
+                       "\":" + DeltaEText(r.DeltaEUnder[light]);
+            out += "}";
+        }
+        out += "}";
     }
     out += "]";
+}
+
+// "conditions":"D50/2°", when spectra were compared.
+std::string ConditionsMember(std::optional<ViewingConditions> conditions)
+{
+    return conditions ? "\"conditions\":\"" + ConditionsName(*conditions) + "\"," : std::string();
 }
 
 }  // namespace
@@ -145,11 +165,11 @@ std::optional<OutputFormat> OutputFormatNamed(std::string_view name)
 }
 
 std::string FormatSingle(OutputFormat format, const SampleMatches& sample, int32_t referenceCount,
-                         const std::string& pagePath)
+                         const std::string& pagePath, std::optional<ViewingConditions> conditions)
 {
     if (format != OutputFormat::Json)
         return Table(format, {sample}, false);
-    std::string out = "{\"references\":" + std::to_string(referenceCount) + ",";
+    std::string out = "{\"references\":" + std::to_string(referenceCount) + "," + ConditionsMember(conditions);
     if (!pagePath.empty()) {
         AppendJsonName(out, "page", pagePath);
         out += ",";
@@ -162,13 +182,14 @@ std::string FormatBatch(OutputFormat format, const BatchResult& batch)
 {
     const std::vector<SampleMatches>& samples = batch.Samples;
     if (format != OutputFormat::Json)
-        return Table(format, samples, true);
-    std::string out = "{\"references\":" + std::to_string(batch.ReferenceCount) + ",\"samples\":[";
+        return Table(format, samples, true, batch.Also);
+    std::string out =
+        "{\"references\":" + std::to_string(batch.ReferenceCount) + "," + ConditionsMember(batch.Conditions) + "\"samples\":[";
     for (size_t i = 0; i < samples.size(); ++i) {
         out += i > 0 ? ",\n{" : "\n{";
         AppendJsonName(out, "sample", samples[i].SampleName);
         out += ",";
-        AppendJsonClosest(out, samples[i].Closest);
+        AppendJsonClosest(out, samples[i].Closest, batch.Also);
         out += "}";
     }
     return out + "]}\n";

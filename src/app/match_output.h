@@ -16,8 +16,10 @@ std::optional<OutputFormat> OutputFormatNamed(std::string_view name);
 
 // One header line, then one line per reference: rank (1 for the closest), name, L*, a*, b*,
 // and the difference with two decimals. A batch puts the sample's name first on each line.
-// JSON gives one object: the scale's reference count, the page's path when there is one, and
-// the closest references, per sample in a batch.
+// JSON gives one object: the scale's reference count, the page's path when there is one, the
+// conditions when spectra were compared, and the closest references, per sample in a batch.
+// A batch's differences under other lights follow the difference, one column each ("deltaE A"),
+// in JSON as "deltaE_under": {"A": ...}.
 std::string FormatSingle(OutputFormat format, const SampleMatches& sample, int32_t referenceCount,
-                         const std::string& pagePath);
+                         const std::string& pagePath, std::optional<ViewingConditions> conditions = std::nullopt);
 std::string FormatBatch(OutputFormat format, const BatchResult& batch);

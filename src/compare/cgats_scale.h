@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "Unitpatches.h"
+#include "scale_spectra.h"
 
 // Enough of the start of a file for IsCgatsText to judge it.
 constexpr size_t CgatsHeadSize = 64 * 1024;
@@ -27,10 +28,12 @@ public:
 
 // Appends one patch per data set of the text's first table, in file order. Name is SAMPLE_NAME,
 // else SAMPLE_ID; L, a, b are LAB_L, LAB_A, LAB_B, else XYZ_X, XYZ_Y, XYZ_Z (white Y = 100)
-// converted to L*a*b* relative to D50. Converts nothing further; throws CgatsError.
-void ParseCgatsText(std::string_view bytes, PatchTable& table);
+// converted to L*a*b* relative to D50. A file with spectral fields (SPECTRAL_NM380, SPECTRAL_380
+// or SPEC_380 ...) gets the L*a*b* of its spectra under the reading's conditions instead, and
+// needs no other colour fields. Converts nothing further; throws CgatsError.
+void ParseCgatsText(std::string_view bytes, PatchTable& table, const SpectralReading& spectral = {});
 
 // When the open file starts as CGATS, reads it whole into the table as ParseCgatsText does and
 // returns true; otherwise reads nothing and returns false, so the caller reads it as TAB text.
 // A refused file raises "Cannot read file <fileName>: <reason>".
-bool ReadCgatsScale(QFile& file, const QString& fileName, PatchTable& table);
+bool ReadCgatsScale(QFile& file, const QString& fileName, PatchTable& table, const SpectralReading& spectral = {});

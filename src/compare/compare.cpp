@@ -10,6 +10,7 @@
 #include "all_cores.h"
 #include "html_page.h"
 #include "scale_file.h"
+#include "spectral_compare.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ std::vector<ClosestReference> ClosestOf(const std::vector<const FPatch*>& patche
 {
     std::vector<ClosestReference> found;
     for (const FPatch* p : patches)
-        found.push_back({p->Name, p->L, p->a, p->b, p->DeltaE, p->Rank});
+        found.push_back({p->Name, p->L, p->a, p->b, p->DeltaE, p->Rank, p->Index, {}});
     return found;
 }
 
@@ -123,7 +124,7 @@ std::vector<ClosestReference> RankReferences(PatchTable& scale, const FPatch& sa
 CompareResult CompareWithScale(PatchTable& scale, const FPatch& sample, const QString& pagePath, int32_t closest)
 {
     scale.ComputeDifferences(sample.L, sample.a, sample.b);
-    CompareResult result{scale.Count(), {}, QString()};
+    CompareResult result{scale.Count(), {}, QString(), std::nullopt};
     auto found = pagePath.isEmpty() ? std::nullopt : WritePageWhileRanking(scale, sample, pagePath, closest);
     if (found) {
         result.Closest = std::move(*found);
@@ -138,25 +139,36 @@ CompareResult CompareWithScale(PatchTable& scale, const FPatch& sample, const QS
     return result;
 }
 
-BatchResult CompareBatch(const QString& scalePath, const QString& samplesPath, int32_t closest)
+BatchResult CompareBatch(const QString& scalePath, const QString& samplesPath, int32_t closest,
+                         const SpectralOptions& spectral)
 {
     PatchTable scale;
-    LoadScaleFile(scale, scalePath);
+    ScaleSpectra scaleSpectra;
+    LoadScaleFile(scale, scalePath, '.', {spectral.Conditions, &scaleSpectra});
     // Samples are converted as the window converts a sample, so a value it refuses fails here too.
     PatchTable samples;
-    LoadScaleFile(samples, samplesPath);
-    BatchResult result{scale.Count(), {}};
+    ScaleSpectra sampleSpectra;
+    LoadScaleFile(samples, samplesPath, '.', {spectral.Conditions, &sampleSpectra});
+    BatchResult result{scale.Count(), {}, std::nullopt, {}};
+    if (scaleSpectra.Reflectance.Count() > 0 || sampleSpectra.Reflectance.Count() > 0)
+        result.Conditions = spectral.Conditions;
     result.Samples.reserve(size_t(samples.Count()));
     for (int32_t i = 0; i < samples.Count(); ++i) {
         const FPatch& sample = samples.Patch(i);
         result.Samples.push_back({sample.Name, RankReferences(scale, sample, closest)});
     }
+    if (!spectral.Also.empty())
+        AddDifferencesUnder(result, spectral.Also, spectral.Conditions.Observer, scaleSpectra, sampleSpectra);
     return result;
 }
 
 CompareResult Compare(const CompareRequest& request, PatchTable& scale, PatchTable& sampleTable)
 {
-    LoadScaleFile(scale, request.ScalePath);
+    ScaleSpectra spectra;
+    LoadScaleFile(scale, request.ScalePath, '.', {request.Conditions, &spectra});
     const FPatch& sample = SetLabSample(sampleTable, request.L, request.a, request.b);
-    return CompareWithScale(scale, sample, request.PagePath, request.Closest);
+    CompareResult result = CompareWithScale(scale, sample, request.PagePath, request.Closest);
+    if (spectra.Reflectance.Count() > 0)
+        result.Conditions = request.Conditions;
+    return result;
 }

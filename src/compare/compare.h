@@ -4,11 +4,13 @@
 
 #include <QString>
 #include <array>
+#include <optional>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "Unitpatches.h"
+#include "spectral.h"
 
 // The page frames the closest two references.
 constexpr int32_t FramedReferenceCount = 2;
@@ -19,12 +21,15 @@ struct ClosestReference {
     float L = 0, a = 0, b = 0;
     float DeltaE = 0;
     int32_t Rank = 0;  // 0 for the closest
+    int32_t Index = 0;                 // the reference's place in the scale file
+    std::vector<float> DeltaEUnder;    // under each of the batch's other lights, when asked for
 };
 
 struct CompareResult {
     int32_t ReferenceCount = 0;
     std::vector<ClosestReference> Closest;  // in rank order, as many as asked for and the scale holds
     QString PagePath;                       // absolute; empty when no page was asked for
+    std::optional<ViewingConditions> Conditions;  // those of a scale given by spectra
 };
 
 // The sample table's content replaced by one sample with the given L*a*b*, converted to sRGB.
@@ -58,17 +63,28 @@ struct SampleMatches {
 struct BatchResult {
     int32_t ReferenceCount = 0;
     std::vector<SampleMatches> Samples;  // in the samples file's order
+    std::optional<ViewingConditions> Conditions;  // when either file is given by spectra
+    std::vector<CieIlluminant> Also;              // the other lights of DeltaEUnder
+};
+
+// The conditions for files given by spectra, and the other lights a batch's closest references
+// are also compared under.
+struct SpectralOptions {
+    ViewingConditions Conditions;
+    std::vector<CieIlluminant> Also;
 };
 
 // Every sample of a file in the scale's format against the scale: the scale is read and
 // converted once, and each sample costs only its differences and ranks.
-BatchResult CompareBatch(const QString& scalePath, const QString& samplesPath, int32_t closest);
+BatchResult CompareBatch(const QString& scalePath, const QString& samplesPath, int32_t closest,
+                         const SpectralOptions& spectral = {});
 
 struct CompareRequest {
     QString ScalePath;
     float L = 0, a = 0, b = 0;
     QString PagePath;  // empty: no page
     int32_t Closest = 2;
+    ViewingConditions Conditions{};  // for a scale given by spectra
 };
 
 // The whole compare: the scale read and converted, the sample, ranks, file order, the page. The
