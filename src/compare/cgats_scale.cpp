@@ -13,7 +13,9 @@
 #include <type_traits>
 #include <vector>
 
+#include "d50_lab.h"
 #include "file_errors.h"
+#include "lcms_context.h"
 #include "number_text.h"
 #include "text_lines.h"
 
@@ -110,23 +112,10 @@ std::string MisreadDataValue(std::string_view text)
     return found;
 }
 
-// A Little CMS context of its own per file, whose error handler keeps the first message for the
-// error we raise instead of letting the library report anything itself.
-struct ContextDeleter {
-    void operator()(cmsContext context) const { cmsDeleteContext(context); }
-};
 struct HandleDeleter {
     void operator()(cmsHANDLE handle) const { cmsIT8Free(handle); }
 };
-using Context = std::unique_ptr<std::remove_pointer_t<cmsContext>, ContextDeleter>;
 using It8 = std::unique_ptr<void, HandleDeleter>;
-
-void KeepFirstMessage(cmsContext context, cmsUInt32Number, const char* text)
-{
-    auto& message = *static_cast<std::string*>(cmsGetContextUserData(context));
-    if (message.empty() && text)
-        message = text;
-}
 
 // Little CMS puts the name of the file it reads before its message, empty when it reads memory.
 std::string Tidy(std::string_view message)
@@ -194,21 +183,13 @@ Columns FindColumns(cmsHANDLE it8)
     return columns;
 }
 
-// XYZ with the white at Y = 100, relative to D50 as CGATS data is: to L*a*b* by the engine's own
-// conversion, given the D50 white that Little CMS uses, the ICC profile connection white.
+// XYZ with the white at Y = 100, relative to D50 as CGATS data is.
 void XyzToLabD50(std::vector<Row>& rows)
 {
-    PatchTable d50;
-    const cmsCIEXYZ* white = cmsD50_XYZ();
-    d50.LabWhite = {float(white->X), float(white->Y), float(white->Z)};
-    FPatch patch;
-    for (Row& row : rows) {
-        patch.X = float(double(row.values[0]) / 100.0);
-        patch.Y = float(double(row.values[1]) / 100.0);
-        patch.Z = float(double(row.values[2]) / 100.0);
-        d50.XyzToLab(patch);
-        row.values = {patch.L, patch.a, patch.b};
-    }
+    D50LabConversion d50;
+    const auto scaled = [](float value) { return float(double(value) / 100.0); };
+    for (Row& row : rows)
+        row.values = d50.Lab(scaled(row.values[0]), scaled(row.values[1]), scaled(row.values[2]));
 }
 
 const char* Cell(cmsHANDLE it8, int row, int column, const char* field)
@@ -287,10 +268,9 @@ void ParseCgatsText(std::string_view bytes, PatchTable& table, const SpectralRea
         throw CgatsError("larger than 4 GiB");
 
     std::string message;
-    const Context context(cmsCreateContext(nullptr, &message));
+    const LcmsContext context = ContextKeepingFirstMessage(message);
     if (!context)
         throw CgatsError("Little CMS could not start");
-    cmsSetLogErrorHandlerTHR(context.get(), KeepFirstMessage);
     const It8 it8(cmsIT8LoadFromMem(context.get(), bytes.data(), static_cast<cmsUInt32Number>(bytes.size())));
     if (!it8)
         throw CgatsError(Tidy(message));

@@ -124,7 +124,7 @@ std::vector<ClosestReference> RankReferences(PatchTable& scale, const FPatch& sa
 CompareResult CompareWithScale(PatchTable& scale, const FPatch& sample, const QString& pagePath, int32_t closest)
 {
     scale.ComputeDifferences(sample.L, sample.a, sample.b);
-    CompareResult result{scale.Count(), {}, QString(), std::nullopt};
+    CompareResult result{scale.Count(), {}, QString()};
     auto found = pagePath.isEmpty() ? std::nullopt : WritePageWhileRanking(scale, sample, pagePath, closest);
     if (found) {
         result.Closest = std::move(*found);
@@ -144,12 +144,12 @@ BatchResult CompareBatch(const QString& scalePath, const QString& samplesPath, i
 {
     PatchTable scale;
     ScaleSpectra scaleSpectra;
-    LoadScaleFile(scale, scalePath, '.', {spectral.Conditions, &scaleSpectra});
+    const int32_t scaleSkipped = LoadScaleFile(scale, scalePath, '.', {spectral.Conditions, &scaleSpectra});
     // Samples are converted as the window converts a sample, so a value it refuses fails here too.
     PatchTable samples;
     ScaleSpectra sampleSpectra;
-    LoadScaleFile(samples, samplesPath, '.', {spectral.Conditions, &sampleSpectra});
-    BatchResult result{scale.Count(), {}, std::nullopt, {}};
+    const int32_t samplesSkipped = LoadScaleFile(samples, samplesPath, '.', {spectral.Conditions, &sampleSpectra});
+    BatchResult result{scale.Count(), {}, scaleSkipped, samplesSkipped};
     if (scaleSpectra.Reflectance.Count() > 0 || sampleSpectra.Reflectance.Count() > 0)
         result.Conditions = spectral.Conditions;
     result.Samples.reserve(size_t(samples.Count()));
@@ -165,9 +165,10 @@ BatchResult CompareBatch(const QString& scalePath, const QString& samplesPath, i
 CompareResult Compare(const CompareRequest& request, PatchTable& scale, PatchTable& sampleTable)
 {
     ScaleSpectra spectra;
-    LoadScaleFile(scale, request.ScalePath, '.', {request.Conditions, &spectra});
+    const int32_t skipped = LoadScaleFile(scale, request.ScalePath, '.', {request.Conditions, &spectra});
     const FPatch& sample = SetLabSample(sampleTable, request.L, request.a, request.b);
     CompareResult result = CompareWithScale(scale, sample, request.PagePath, request.Closest);
+    result.Skipped = skipped;
     if (spectra.Reflectance.Count() > 0)
         result.Conditions = request.Conditions;
     return result;

@@ -29,7 +29,8 @@ struct CompareResult {
     int32_t ReferenceCount = 0;
     std::vector<ClosestReference> Closest;  // in rank order, as many as asked for and the scale holds
     QString PagePath;                       // absolute; empty when no page was asked for
-    std::optional<ViewingConditions> Conditions;  // those of a scale given by spectra
+    int32_t Skipped = 0;                    // entries of a colour library with no usable colour
+    std::optional<ViewingConditions> Conditions{};  // those of a scale given by spectra
 };
 
 // The sample table's content replaced by one sample with the given L*a*b*, converted to sRGB.
@@ -63,8 +64,10 @@ struct SampleMatches {
 struct BatchResult {
     int32_t ReferenceCount = 0;
     std::vector<SampleMatches> Samples;  // in the samples file's order
-    std::optional<ViewingConditions> Conditions;  // when either file is given by spectra
-    std::vector<CieIlluminant> Also;              // the other lights of DeltaEUnder
+    int32_t ScaleSkipped = 0;            // entries of a colour library with no usable colour
+    int32_t SamplesSkipped = 0;
+    std::optional<ViewingConditions> Conditions{};  // when either file is given by spectra
+    std::vector<CieIlluminant> Also{};              // the other lights of DeltaEUnder
 };
 
 // The conditions for files given by spectra, and the other lights a batch's closest references

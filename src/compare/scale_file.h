@@ -10,11 +10,13 @@
 // display colour and hex text. Numbers are read with "." or "," as the decimal separator
 // whichever `separator` is: it names the one the user's settings have.
 // Raises FileError "Cannot open file <fileName>" when the file cannot be opened, leaving the
-// table empty, and the engine's FloatError for absurd values. Colours given by spectra get the
-// L*a*b* of the reading's conditions; the reading's Keep, when given, holds the file's spectra
-// afterwards, or nothing.
-void LoadScaleFile(PatchTable& table, const QString& fileName, char separator = '.', const SpectralReading& spectral = {});
+// table empty, and the engine's FloatError for absurd values. Returns how many entries of a
+// colour library were skipped for having no colour the program can compare (CMYK, no L*a*b*).
+// Colours given by spectra get the L*a*b* of the reading's conditions; the reading's Keep, when
+// given, holds the file's spectra afterwards, or nothing.
+int32_t LoadScaleFile(PatchTable& table, const QString& fileName, char separator = '.', const SpectralReading& spectral = {});
 
-// Appends the file's entries with their names and L*a*b*, converting nothing. A CGATS file is
-// read by Little CMS, any other as TAB text.
-void ReadScaleEntries(PatchTable& table, const QString& fileName, char separator, const SpectralReading& spectral = {});
+// Appends the file's entries with their names and L*a*b*, converting nothing but a library's
+// sRGB colours; returns the skipped count. A CGATS file is read by Little CMS, a colour library
+// by its format's reader, any other file as TAB text.
+int32_t ReadScaleEntries(PatchTable& table, const QString& fileName, char separator, const SpectralReading& spectral = {});

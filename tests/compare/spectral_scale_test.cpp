@@ -1,4 +1,4 @@
-// CGATS files with spectra: each spelling of the spectral fields, factors and percent, spectra
+// CGATS and CxF3 files with spectra: each spelling of the spectral fields, factors and percent, spectra
 // beside L*a*b*, and the faults a file's spectra can have, each with its reason. Flat spectra
 // keep the expected colours independent of the computation: a flat reflectance ρ is a grey with
 // Y = 100·ρ under every light, so L* = 116·ρ^(1/3) − 16 and a* = b* = 0.
@@ -11,6 +11,9 @@
 #include "case_names.h"
 #include "cgats_reason.h"
 #include "cgats_scale.h"
+#include "colour_library.h"
+#include "cxf_scale.h"
+#include "library_fixtures.h"
 
 namespace {
 
@@ -62,6 +65,37 @@ std::vector<T> Joined(std::vector<T> left, const std::vector<T>& right)
     return left;
 }
 
+// CxF3 Objects with a ReflectanceSpectrum each: `start` as the spectrum's StartWL when given,
+// the specification "M" sampling from 380 nm every `increment` nm when that is given.
+std::string CxfSpectra(const std::vector<std::vector<std::string>>& spectra, const std::string& start, const std::string& increment)
+{
+    std::string objects;
+    for (size_t i = 0; i < spectra.size(); ++i) {
+        std::string values;
+        for (const std::string& value : spectra[i])
+            values += value + " ";
+        objects += CxfObject("C" + std::to_string(i + 1), "<cc:ReflectanceSpectrum ColorSpecification=\"M\"" +
+                                                               (start.empty() ? "" : " StartWL=\"" + start + "\"") + ">" + values +
+                                                               "</cc:ReflectanceSpectrum>");
+    }
+    const std::string range = increment.empty() ? "" : "<cc:WavelengthRange StartWL=\"380\" Increment=\"" + increment + "\"/>";
+    return Cxf(objects, "<cc:ColorSpecification Id=\"M\"><cc:MeasurementSpec>" + range + "</cc:MeasurementSpec></cc:ColorSpecification>");
+}
+
+// The reason a CGATS or CxF3 text gives for its refusal, or "(read)".
+std::string ReadSpectralText(std::string_view text, PatchTable& table)
+{
+    if (!IsCxfText(text))
+        return ReasonOrRead(text, table);
+    try {
+        ColourLibrary library = ReadLibraryBytes(ReadCxf, text);
+        AppendLibrary(library, table);
+    } catch (const LibraryError& error) {
+        return error.what();
+    }
+    return "(read)";
+}
+
 struct SpectralCase {
     const char* label;
     std::string text;
@@ -85,6 +119,10 @@ const SpectralCase kCases[] = {
     {"OtherFieldsBetween", Text(Joined<std::string>({"CMYK_C"}, Bands("SPECTRAL_NM", 400, 10, 31)), {{"Half", Joined<std::string>({"100"}, Flat("0.5", 31))}}),
      {LightnessOfFlat(0.5)}, nullptr},
 
+    {"CxfRangeOfTheMeasurementSpec", CxfSpectra({Flat("0.5", 36), Flat("0.2", 36)}, "", "10"),
+     {LightnessOfFlat(0.5), LightnessOfFlat(0.2)}, nullptr},
+    {"CxfStartOnTheSpectrumPercent", CxfSpectra({Flat("50", 16)}, "400", "20"), {LightnessOfFlat(0.5)}, nullptr},
+
     {"OutOfOrder", Text(Joined(Bands("SPECTRAL_NM", 400, 10, 10), {"SPECTRAL_NM390"}), {{"Half", Flat("0.5", 11)}}),
      {}, "the spectral bands are out of order: 390 nm after 490 nm"},
     {"Gap", Text(Joined(Bands("SPECTRAL_NM", 400, 10, 10), {"SPECTRAL_NM520"}), {{"Half", Flat("0.5", 11)}}),
@@ -103,6 +141,13 @@ const SpectralCase kCases[] = {
      {}, "SPECTRAL_NM730 of data row 1 is not a number"},
     {"NormNotPositive", Text(kBands36, {{"Half", Flat("0.5", 36)}}, "SPECTRAL_NORM 0\n"),
      {}, "SPECTRAL_NORM is not a positive number"},
+    {"CxfWithoutIncrement", CxfSpectra({Flat("0.5", 36)}, "380", ""), {},
+     "line 4: ReflectanceSpectrum without StartWL or its MeasurementSpec's Increment"},
+    {"CxfNineBands", CxfSpectra({Flat("0.5", 9)}, "", "10"), {}, "line 4: the spectra have 9 bands; 10 or more are needed"},
+    {"CxfTwoGrids", CxfSpectra({Flat("0.5", 36), Flat("0.5", 35)}, "", "10"), {},
+     "line 5: the spectra do not all sample the same wavelengths"},
+    {"CxfNotANumber", CxfSpectra({Joined(Flat("0.5", 35), {"x"})}, "", "10"), {},
+     "line 4: a value of ReflectanceSpectrum is not a number: \"x\""},
 };
 
 class SpectralFile : public ::testing::TestWithParam<SpectralCase> {};
@@ -111,7 +156,7 @@ TEST_P(SpectralFile, GivesItsColoursOrItsReason)
 {
     const SpectralCase& row = GetParam();
     PatchTable table;
-    EXPECT_EQ(ReasonOrRead(row.text, table), row.reason ? row.reason : "(read)");
+    EXPECT_EQ(ReadSpectralText(row.text, table), row.reason ? row.reason : "(read)");
     ASSERT_EQ(table.Count(), int32_t(row.lightness.size()));
     for (int32_t i = 0; i < table.Count(); ++i) {
         EXPECT_NEAR(table.Patch(i).L, row.lightness[size_t(i)], 1e-3) << table.Patch(i).Name;
