@@ -16,7 +16,7 @@ struct CompareSummary {
     std::optional<ComparedReference> second;   // empty with fewer than two references
     QString pagePath;                           // full path of the written page
     bool pageOpened = false;                    // whether a viewer took the page
-    QString conditions;                         // "D50/2°" when the scale was given by spectra
+    QString conditions{};                       // "D50/2°" when the scale was given by spectra
 };
 
 // Two lines: the closest references with their differences in the page's number format, then

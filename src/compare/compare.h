@@ -22,7 +22,7 @@ struct ClosestReference {
     float DeltaE = 0;
     int32_t Rank = 0;  // 0 for the closest
     int32_t Index = 0;                 // the reference's place in the scale file
-    std::vector<float> DeltaEUnder;    // under each of the batch's other lights, when asked for
+    std::vector<float> DeltaEUnder{};  // under each of the batch's other lights, when asked for
 };
 
 struct CompareResult {
