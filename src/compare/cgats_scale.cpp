@@ -128,7 +128,7 @@ std::string Tidy(std::string_view message)
 
 struct Row {
     std::string name;
-    std::array<float, 3> values;
+    std::array<float, 3> values{};
 };
 
 struct Columns {
