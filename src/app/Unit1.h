@@ -41,7 +41,7 @@ public:
     static QString JoinPath(const QString& directory, const QString& fileName);
 
     // Scale files.
-    void LoadScale(PatchTable& table, QString fileName);
+    int32_t LoadScale(PatchTable& table, QString fileName);  // returns the skipped count
 
     // The comparison page.
     void WriteReport(QString fileName, FPatch& sample, PatchTable& table);

@@ -22,7 +22,7 @@ void TForm1::Button2Click(QObject*)
 void TForm1::CompareAndOpenPage()
 {
     // The text is used untrimmed: a name with a leading blank names another file.
-    LoadScale(*FScaleTable, ScalePath(CBScale->currentText()));
+    const int32_t skipped = LoadScale(*FScaleTable, ScalePath(CBScale->currentText()));
 
     // Also in the sRGB mode the sample comes from the L*a*b* fields, which then hold the whole
     // numbers of the last sRGB conversion; the sRGB fields keep what the user typed.
@@ -30,6 +30,7 @@ void TForm1::CompareAndOpenPage()
     ShowSwatchColour(p);
 
     CompareResult result = CompareWithScale(*FScaleTable, p, QStringLiteral("Sample.html"), FramedReferenceCount);
+    result.Skipped = skipped;
     if (FScaleFromSpectra)
         result.Conditions = FConditions;
 

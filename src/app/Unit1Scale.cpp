@@ -7,11 +7,12 @@
 #include "scale_file.h"
 #include "scale_search.h"
 
-void TForm1::LoadScale(PatchTable& table, QString fileName)
+int32_t TForm1::LoadScale(PatchTable& table, QString fileName)
 {
     ScaleSpectra spectra;
-    LoadScaleFile(table, fileName, FSeparator.front().toLatin1(), {FConditions, &spectra});
+    const int32_t skipped = LoadScaleFile(table, fileName, FSeparator.front().toLatin1(), {FConditions, &spectra});
     FScaleFromSpectra = spectra.Reflectance.Count() > 0;
+    return skipped;
 }
 
 void TForm1::CBScaleEnter(QObject* sender)

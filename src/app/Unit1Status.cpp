@@ -13,7 +13,7 @@ void TForm1::ShowCompareStatus(const CompareResult& result, bool pageOpened)
     };
     const QString conditions =
         result.Conditions ? QString::fromStdString(ConditionsName(*result.Conditions)) : QString();
-    const CompareSummary summary{reference(0), reference(1), result.PagePath, pageOpened, conditions};
+    const CompareSummary summary{reference(0), reference(1), result.PagePath, pageOpened, result.Skipped, conditions};
     // The page's separator: the one of the regional settings as they are now.
     LabelStatus->setText(CompareStatusText(summary, SystemDecimalPoint().toStdString()));
 }

@@ -30,8 +30,10 @@ const char* const UsageText = R"(Usage:
 Compares a colour sample with every reference of a colour scale by CIEDE2000 and prints the
 closest references: rank (1 for the closest), name, L*, a*, b* and the difference.
 
-  --scale FILE     the scale: one reference a line, name, L*, a*, b* separated by TABs, or a
-                   CGATS.17 / IT8 file with L*a*b*, XYZ or reflectance spectra
+  --scale FILE     the scale: one reference a line, name, L*, a*, b* separated by TABs, a
+                   CGATS.17 / IT8 file with L*a*b*, XYZ or reflectance spectra, or a colour
+                   library: Adobe swatch exchange (.ase), CxF3, an ICC named-colour profile or
+                   a GIMP palette
   --lab L,a,b      the sample in CIE L*a*b*, numbers with a decimal point
   --rgb R,G,B      the sample in sRGB, 0 to 255, compared as the window compares it: by the
                    whole-number L*a*b* it converts to
@@ -193,6 +195,15 @@ Command ReadCommand(const QCommandLineParser& parser)
     return command;
 }
 
+// A colour library's entries that no colour could be made of are told on standard error, so the
+// list on standard output stays as it is.
+void ReportSkipped(const QString& path, int32_t skipped)
+{
+    if (skipped > 0)
+        std::fprintf(stderr, "%s: skipped %d of its entries, with no L*a*b* or sRGB (CMYK, spectra only)\n",
+                     QFile::encodeName(path).constData(), int(skipped));
+}
+
 std::string RunSingle(const Command& command)
 {
     PatchTable scale;
@@ -200,6 +211,7 @@ std::string RunSingle(const Command& command)
     const auto [L, a, b] = command.Lab ? *command.Lab : WholeLabOfRgb(sampleTable, *command.Rgb);
     const CompareResult result =
         Compare({command.ScalePath, L, a, b, command.PagePath, command.Top, command.Spectral.Conditions}, scale, sampleTable);
+    ReportSkipped(command.ScalePath, result.Skipped);
     // Fire and forget, as the window does: whether a viewer starts is not ours to report.
     if (command.Open)
         QProcess::startDetached(QStringLiteral("xdg-open"), {QUrl::fromLocalFile(result.PagePath).toString(QUrl::FullyEncoded)});
@@ -216,6 +228,14 @@ std::string RunCheck(const Command& command)
            " colours, their own L*a*b* against their spectra under " + ConditionsName(check.Conditions) +
            (check.Declared ? " (as the file declares)" : " (the file declares none)") + ": largest ΔE00 " +
            FormatFixed(check.Largest, 2, ".") + " (" + check.LargestName + "), mean " + FormatFixed(check.Mean, 2, ".") + "\n";
+}
+
+std::string RunBatch(const Command& command)
+{
+    const BatchResult result = CompareBatch(command.ScalePath, command.SamplesPath, command.Top, command.Spectral);
+    ReportSkipped(command.ScalePath, result.ScaleSkipped);
+    ReportSkipped(command.SamplesPath, result.SamplesSkipped);
+    return FormatBatch(command.Format, result);
 }
 
 void Print(std::FILE* stream, const QString& text)
@@ -257,12 +277,9 @@ int RunCommandLine(int argc, char** argv)
         }
         const Command command = ReadCommand(parser);
         // Everything is worked out before anything is printed, so a failure prints no half list.
-        const std::string output =
-            !command.CheckPath.isEmpty() ? RunCheck(command)
-            : command.SamplesPath.isEmpty()
-                ? RunSingle(command)
-                : FormatBatch(command.Format,
-                              CompareBatch(command.ScalePath, command.SamplesPath, command.Top, command.Spectral));
+        const std::string output = !command.CheckPath.isEmpty()    ? RunCheck(command)
+                                   : command.SamplesPath.isEmpty() ? RunSingle(command)
+                                                                   : RunBatch(command);
         // A full disk or a closed pipe must not pass for a finished list.
         if (std::fwrite(output.data(), 1, output.size(), stdout) != output.size() || std::fflush(stdout) != 0) {
             std::fputs("Cannot write to standard output\n", stderr);

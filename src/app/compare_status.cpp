@@ -34,7 +34,10 @@ QString PageText(const CompareSummary& summary)
 
 QString CompareStatusText(const CompareSummary& summary, std::string_view decimalSeparator)
 {
-    return FoundText(summary, decimalSeparator) + u'\n' + PageText(summary);
+    QString text = FoundText(summary, decimalSeparator) + u'\n' + PageText(summary);
+    if (summary.skipped > 0)
+        text += QStringLiteral("\nПропущено цветов без L*a*b* и sRGB (CMYK, только спектр): %1").arg(summary.skipped);
+    return text;
 }
 
 QString CompareFailedStatusText()

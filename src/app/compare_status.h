@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,11 +17,13 @@ struct CompareSummary {
     std::optional<ComparedReference> second;   // empty with fewer than two references
     QString pagePath;                           // full path of the written page
     bool pageOpened = false;                    // whether a viewer took the page
+    int32_t skipped = 0;                        // library entries with no colour to compare
     QString conditions{};                       // "D50/2°" when the scale was given by spectra
 };
 
 // Two lines: the closest references with their differences in the page's number format, then
-// the page's path, said so that the user opens it when no viewer took it.
+// the page's path, said so that the user opens it when no viewer took it; a third when the scale
+// skipped entries.
 QString CompareStatusText(const CompareSummary& summary, std::string_view decimalSeparator);
 
 // What the line says after a compare that ended in the error box.

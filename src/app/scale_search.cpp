@@ -2,6 +2,8 @@
 #include "scale_search.h"
 
 #include <dirent.h>
+#include <algorithm>
+#include <iterator>
 #include <string_view>
 #include <sys/stat.h>
 
@@ -23,14 +25,23 @@ bool StartsWithIgnoringCase(std::string_view text, std::string_view start)
     return true;
 }
 
-// scale_*.txt in any letter case. Such a name never starts with a full stop, so no hidden file
-// matches.
+bool EndsWithIgnoringCase(std::string_view text, std::string_view end)
+{
+    return text.size() >= end.size() && StartsWithIgnoringCase(text.substr(text.size() - end.size()), end);
+}
+
+// scale_*.txt, or a colour library a user copied in under its own name, in any letter case. A
+// hidden file, whose name starts with a full stop, is not listed.
 bool IsScaleFileName(std::string_view name)
 {
     constexpr std::string_view prefix = "scale_";
     constexpr std::string_view suffix = ".txt";
-    return name.size() >= prefix.size() + suffix.size() && StartsWithIgnoringCase(name, prefix) &&
-           StartsWithIgnoringCase(name.substr(name.size() - suffix.size()), suffix);
+    constexpr std::string_view librarySuffixes[] = {".ase", ".cxf", ".icc", ".icm", ".gpl"};
+    if (name.starts_with('.'))
+        return false;
+    return (name.size() >= prefix.size() + suffix.size() && StartsWithIgnoringCase(name, prefix) && EndsWithIgnoringCase(name, suffix)) ||
+           std::any_of(std::begin(librarySuffixes), std::end(librarySuffixes),
+                       [name](std::string_view librarySuffix) { return EndsWithIgnoringCase(name, librarySuffix); });
 }
 
 }  // namespace

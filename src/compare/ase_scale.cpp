@@ -50,7 +50,7 @@ private:
     std::string what_;
 };
 
-// The name's UTF-16 code units, a final NUL among them, as UTF-8.
+// The name's UTF-16 code units, the last of them a NUL, as UTF-8.
 std::string ReadName(BigEndianBytes& block, const std::string& what)
 {
     const uint16_t units = block.U16();
@@ -61,7 +61,8 @@ std::string ReadName(BigEndianBytes& block, const std::string& what)
         name += char16_t(uint16_t(static_cast<unsigned char>(bytes[i]) << 8 | static_cast<unsigned char>(bytes[i + 1])));
     if (name.empty() || name.back() != u'\0')
         throw LibraryError(what + ": the name has no final NUL");
-    name.pop_back();
+    // Like a C string, the name ends at its first NUL: a NUL never reaches the page.
+    name.resize(name.find(u'\0'));
     return QString::fromUtf16(name.data(), qsizetype(name.size())).toStdString();
 }
 

@@ -37,7 +37,7 @@ ColourLibrary ReadLibraryBytes(LibraryReader reader, std::string_view bytes)
     return library;
 }
 
-int32_t AppendLibrary(ColourLibrary& library, PatchTable& table, const SpectralReading& spectral)
+int32_t AppendLibrary(const ColourLibrary& library, PatchTable& table, const SpectralReading& spectral)
 {
     const int32_t first = table.Count();
     table.Reserve(int32_t(library.Colours.size()));
@@ -59,7 +59,7 @@ int32_t AppendLibrary(ColourLibrary& library, PatchTable& table, const SpectralR
     if (library.Spectral.Reflectance.Count() > 0) {
         SetLabFromSpectra(table, first, library.Spectral.Reflectance, spectral.Conditions);
         if (spectral.Keep)
-            *spectral.Keep = std::move(library.Spectral);
+            *spectral.Keep = library.Spectral;
     }
     return library.Skipped;
 }
@@ -72,8 +72,7 @@ std::optional<int32_t> ReadColourLibrary(QFile& file, const QString& fileName, P
         return std::nullopt;
     const QByteArray bytes = file.readAll();
     try {
-        ColourLibrary library = ReadLibraryBytes(reader, View(bytes));
-        return AppendLibrary(library, table, spectral);
+        return AppendLibrary(ReadLibraryBytes(reader, View(bytes)), table, spectral);
     } catch (const LibraryError& error) {
         throw CannotReadFile(fileName, QString::fromUtf8(error.what()));
     }

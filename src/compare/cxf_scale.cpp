@@ -125,37 +125,37 @@ CxfDocument ParseCxf(std::string_view bytes)
 {
     QXmlStreamReader xml = ReaderOf(bytes);
     CxfDocument document;
-    std::optional<size_t> object;  // the Object being read
+    bool inObject = false;  // the last Object is being read
     std::optional<std::pair<QString, Specification>> specification;
     while (!xml.atEnd()) {
         const QXmlStreamReader::TokenType token = xml.readNext();
         if (token == QXmlStreamReader::StartElement) {
-            const QXmlStreamAttributes attributes = xml.attributes();
+            // The attributes are copied out of the reader, so only where they are used.
+            const auto attribute = [&xml](const char* name) { return xml.attributes().value(QLatin1String(name)).toString(); };
             if (IsCxfElement(xml, QLatin1String("Object"))) {
-                const QStringView name = attributes.value(QLatin1String("Name"));
-                const QStringView id = attributes.value(QLatin1String("Id"));
-                document.Objects.push_back({(name.isEmpty() ? id : name).toUtf8().toStdString(), {}});
-                object = document.Objects.size() - 1;
-            } else if (object && IsCxfElement(xml, QLatin1String("ColorCIELab"))) {
-                LabValue value{attributes.value(QLatin1String("ColorSpecification")).toString(), ReadLab(xml)};
-                document.Objects[*object].Labs.push_back(std::move(value));
-            } else if (object && IsCxfElement(xml, QLatin1String("ReflectanceSpectrum"))) {
+                const QString name = attribute("Name");
+                document.Objects.push_back({(name.isEmpty() ? attribute("Id") : name).toStdString(), {}, {}});
+                inObject = true;
+            } else if (inObject && IsCxfElement(xml, QLatin1String("ColorCIELab"))) {
+                LabValue value{attribute("ColorSpecification"), ReadLab(xml)};
+                document.Objects.back().Labs.push_back(std::move(value));
+            } else if (inObject && IsCxfElement(xml, QLatin1String("ReflectanceSpectrum"))) {
                 SpectrumValue spectrum = ReadSpectrum(xml);
-                if (!document.Objects[*object].Spectrum)
-                    document.Objects[*object].Spectrum = std::move(spectrum);
-            } else if (!object && IsCxfElement(xml, QLatin1String("ColorSpecification"))) {
-                specification.emplace(attributes.value(QLatin1String("Id")).toString(), Specification{});
+                if (!document.Objects.back().Spectrum)
+                    document.Objects.back().Spectrum = std::move(spectrum);
+            } else if (!inObject && IsCxfElement(xml, QLatin1String("ColorSpecification"))) {
+                specification.emplace(attribute("Id"), Specification{});
             } else if (specification && IsCxfElement(xml, QLatin1String("Illuminant"))) {
                 specification->second.Illuminant = xml.readElementText().trimmed();
             } else if (specification && IsCxfElement(xml, QLatin1String("Observer"))) {
                 specification->second.Observer = xml.readElementText().trimmed();
             } else if (specification && IsCxfElement(xml, QLatin1String("WavelengthRange"))) {
-                specification->second.StartWL = Wavelength(attributes.value(QLatin1String("StartWL")));
-                specification->second.Increment = Wavelength(attributes.value(QLatin1String("Increment")));
+                specification->second.StartWL = Wavelength(attribute("StartWL"));
+                specification->second.Increment = Wavelength(attribute("Increment"));
             }
         } else if (token == QXmlStreamReader::EndElement) {
             if (IsCxfElement(xml, QLatin1String("Object"))) {
-                object.reset();
+                inObject = false;
             } else if (specification && IsCxfElement(xml, QLatin1String("ColorSpecification"))) {
                 document.Specifications.insert(specification->first, specification->second);
                 specification.reset();

@@ -2,6 +2,8 @@
 
 #include <lcms2.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <limits>
 #include <memory>
 #include <string>
@@ -39,13 +41,36 @@ std::array<float, 3> LabOf(const cmsUInt16Number (&pcs)[3], bool version4)
     return {float(lab.L), float(lab.a), float(lab.b)};
 }
 
-// The size the header gives, in its first four bytes, big-endian.
-uint32_t DeclaredSize(std::string_view bytes)
+// The big-endian number of four bytes at `at`, 0 past the end.
+uint32_t U32At(std::string_view bytes, size_t at)
 {
-    uint32_t size = 0;
-    for (const char c : bytes.substr(0, 4))
-        size = size << 8 | static_cast<unsigned char>(c);
-    return size;
+    uint32_t value = 0;
+    for (const char c : bytes.substr(std::min(at, bytes.size()), 4))
+        value = value << 8 | static_cast<unsigned char>(c);
+    return value;
+}
+
+// Little CMS sets aside room for as many colours as the ncl2 tag's count says, up to 100,000 of
+// some 300 bytes each, before it reads one: a count the tag's bytes cannot hold is refused first,
+// so a small file never takes memory out of proportion. ICC.1:2010, 7.2 and 10.17: the tag table
+// follows the 128-byte header, 12 bytes a tag; the tag holds its type, 4 reserved bytes, flags,
+// the count, the device coordinates a colour, a prefix and a suffix of 32 bytes each, then per
+// colour a 32-byte root, 3 connection and that many device values of 2 bytes.
+void CheckNamedColourCount(std::string_view bytes)
+{
+    constexpr size_t headerSize = 128, tagEntrySize = 12, listHead = 84, rootSize = 32, pcsSize = 6;
+    const uint32_t tags = U32At(bytes, headerSize);
+    for (uint64_t t = 0; t < tags && headerSize + 4 + t * tagEntrySize + tagEntrySize <= bytes.size(); ++t) {
+        const size_t entry = headerSize + 4 + size_t(t) * tagEntrySize;
+        if (U32At(bytes, entry) != uint32_t(cmsSigNamedColor2Tag))
+            continue;
+        const uint64_t offset = U32At(bytes, entry + 4), size = U32At(bytes, entry + 8);
+        const uint64_t count = U32At(bytes, size_t(std::min<uint64_t>(offset + 12, bytes.size())));
+        const uint64_t coordinates = U32At(bytes, size_t(std::min<uint64_t>(offset + 16, bytes.size())));
+        if (count * (rootSize + pcsSize + 2 * std::min<uint64_t>(coordinates, cmsMAXCHANNELS)) + listHead > size)
+            throw LibraryError("the named-colour list claims " + std::to_string(count) + " colours, more than its " +
+                               std::to_string(size) + " bytes hold");
+    }
 }
 
 }  // namespace
@@ -61,8 +86,9 @@ ColourLibrary ReadIccNamedColours(std::string_view bytes)
     if (bytes.size() > std::numeric_limits<cmsUInt32Number>::max())
         throw LibraryError("larger than 4 GiB");
     // Little CMS opens a profile cut short and then finds no tag in it, which would hide the cause.
-    if (const uint32_t declared = DeclaredSize(bytes); declared > bytes.size())
+    if (const uint32_t declared = U32At(bytes, 0); declared > bytes.size())
         throw LibraryError("the profile is cut short: " + std::to_string(bytes.size()) + " of its " + std::to_string(declared) + " bytes");
+    CheckNamedColourCount(bytes);
     std::string message;
     const LcmsContext context = ContextKeepingFirstMessage(message);
     if (!context)

@@ -85,6 +85,12 @@ const QByteArray SpectralScaleText = SpectralCgats("MEASUREMENT_SOURCE \"Illumin
                                                    " LAB_L LAB_A LAB_B", {{"Grey", " 76.07 0 0", Flat(0.5)}, {"Rose", " 50 0 0", Rose()}});
 const QByteArray SpectralSamplesText = SpectralCgats("", "", {{"Pale", "", Flat(0.48)}, {"Pink", "", Metamer}});
 
+// A CxF3 library with one colour and one Object measured only as a spectrum, which is skipped.
+const QByteArray FanDeckText = "<CxF xmlns='http://colorexchangeformat.com/CxF3-core'><Resources><ObjectCollection>"
+                               "<Object Name='Spectrum only'><ColorValues><ReflectanceSpectrum>0.5</ReflectanceSpectrum></ColorValues></Object>"
+                               "<Object Name='Warm'><ColorValues><ColorCIELab><L>82</L><A>11</A><B>41</B></ColorCIELab></ColorValues>"
+                               "</Object></ObjectCollection></Resources></CxF>";
+
 struct Finished {
     int status = -1;
     QByteArray out;
@@ -121,6 +127,8 @@ protected:
         Write(QStringLiteral("samples.txt"), SamplesText);
         Write(QStringLiteral("Data/scale_spectral.txt"), SpectralScaleText);
         Write(QStringLiteral("spectral_samples.txt"), SpectralSamplesText);
+        Write(QStringLiteral("Data/fan.cxf"), FanDeckText);
+        Write(QStringLiteral("Data/cut.ase"), QByteArray("ASEF\0\1", 6));
     }
 };
 
@@ -210,6 +218,21 @@ const Case Cases[] = {
      "Data/scale_spectral.txt: 2 colours, their own L*a*b* against their spectra under D50/2° (as the file declares): "
      "largest ΔE00 28.43 (Rose), mean 14.21\n",
      ""},
+    // The shipped chart as colour libraries, and a library with an entry it skips.
+    {"SwatchExchangeScale", {"--scale", COLOUR_DATA_DIR "/chart24.ase", "--lab", "95.82,-0.15,0.48", "--top", "1"}, 0,
+     "rank\tname\tL\ta\tb\tdeltaE\n1\tWhite\t95.82\t-0.15\t0.48\t0.00\n", ""},
+    {"CxfScale", {"--scale", COLOUR_DATA_DIR "/chart24.cxf", "--lab", "95.82,-0.15,0.48", "--top", "1"}, 0,
+     "rank\tname\tL\ta\tb\tdeltaE\n1\tWhite\t95.82\t-0.15\t0.48\t0.00\n", ""},
+    // The profile holds the nearest its 16-bit connection values can.
+    {"IccNamedColourScale", {"--scale", COLOUR_DATA_DIR "/chart24.icc", "--lab", "95.82,-0.15,0.48", "--top", "1"}, 0,
+     "rank\tname\tL\ta\tb\tdeltaE\n1\tWhite\t95.82056\t-0.15175097\t0.47859922\t0.00\n", ""},
+    {"GimpPaletteScale", {"--scale", COLOUR_DATA_DIR "/web16.gpl", "--rgb", "250,5,5", "--top", "1"}, 0,
+     "rank\tname\tL\ta\tb\tdeltaE\n1\tred\t53.872807\t80.765335\t68.77272\t1.97\n", ""},
+    {"LibrarySkipsAnEntry", {"--scale", "Data/fan.cxf", "--lab", "82,11,41"}, 0, "rank\tname\tL\ta\tb\tdeltaE\n1\tWarm\t82\t11\t41\t0.00\n",
+     "Data/fan.cxf: skipped 1 of its entries, with no L*a*b* or sRGB (CMYK, spectra only)\n"},
+    {"LibraryAsSamples", Scale + QStringList{"--samples", "Data/fan.cxf", "--top", "1"}, 0,
+     "sample\trank\tname\tL\ta\tb\tdeltaE\nWarm\t1\tTwin\t82\t11\t41\t0.00\n",
+     "Data/fan.cxf: skipped 1 of its entries, with no L*a*b* or sRGB (CMYK, spectra only)\n"},
     {"Version", {"--version"}, 0, "ColourCompare " COLOUR_COMPARE_VERSION "\n", ""},
 
     {"MissingScale", {"--scale", "Data/missing.txt", "--lab", "1,2,3"}, 1, "", "Cannot open file Data/missing.txt\n"},
@@ -220,6 +243,7 @@ const Case Cases[] = {
      "the differences under other lights need spectra in the scale and in the samples file\n"},
     {"CheckWithoutSpectra", {"--check", "Data/scale_test.txt"}, 1, "",
      "Cannot read file Data/scale_test.txt: it has no spectra beside L*a*b* to check\n"},
+    {"CorruptLibrary", {"--scale", "Data/cut.ase", "--lab", "1,2,3"}, 1, "", "Cannot read file Data/cut.ase: the header ends early\n"},
     {"PageInAMissingFolder", Scale + QStringList{"--lab", "1,2,3", "--page", "no/Sample.html"}, 1, "",
      "Cannot create file no/Sample.html\n"},
 

@@ -36,6 +36,11 @@ const StatusCase kStatusCases[] = {
      {ComparedReference{"Серый", 2.5f}, std::nullopt, Page, false},
      ",",
      "Ближайший: Серый, ΔE 2,50\nСтраница записана, но не открылась, откройте её сами: /home/user/work/Sample.html"},
+    {"library entries skipped",
+     {ComparedReference{"Twin", 0.0f}, std::nullopt, Page, true, 3},
+     ".",
+     "Ближайший: Twin, ΔE 0.00\nСтраница: /home/user/work/Sample.html\n"
+     "Пропущено цветов без L*a*b* и sRGB (CMYK, только спектр): 3"},
 };
 
 class CompareStatusTest : public ::testing::TestWithParam<StatusCase> {};

@@ -158,12 +158,13 @@ TEST_F(CompareCommand, RefusedCgatsScaleReportsLittleCmsMessageAndTheWindowCarri
     EXPECT_EQ(opener.urls.size(), 2);
 }
 
-// The shipped CGATS.17 chart holds the values of its TAB twin, so the pages agree byte for byte.
+// The shipped CGATS.17 chart, swatch exchange file and CxF3 file hold the values of their TAB twin,
+// so the pages agree byte for byte.
 TEST_F(CompareCommand, ShippedCgatsChartGivesThePageOfItsTabTwin)
 {
-    QByteArray pages[2];
-    const char* names[] = {"scale_chart24.txt", "scale_chart24_cgats.txt"};
-    for (size_t i = 0; i < 2; ++i) {
+    const char* names[] = {"scale_chart24.txt", "scale_chart24_cgats.txt", "chart24.ase", "chart24.cxf"};
+    QByteArray pages[std::size(names)];
+    for (size_t i = 0; i < std::size(names); ++i) {
         QFile shipped(QStringLiteral(COLOUR_DATA_DIR "/") + names[i]);
         ASSERT_TRUE(shipped.open(QIODevice::ReadOnly)) << names[i];
         Write(QStringLiteral("Data/") + names[i], shipped.readAll());
@@ -171,8 +172,8 @@ TEST_F(CompareCommand, ShippedCgatsChartGivesThePageOfItsTabTwin)
         ASSERT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
         ASSERT_EQ(form.FScaleTable->Count(), 24);
         pages[i] = Read(PageName);
+        EXPECT_EQ(pages[i], pages[0]) << names[i];
     }
-    EXPECT_EQ(pages[1], pages[0]);
 }
 
 // In the sRGB mode the sample is the whole-number L*a*b* of the last conversion, so the swatch

@@ -38,13 +38,15 @@ QStringList Sorted(QStringList names)
 TEST_F(ScaleFolder, SearchListsOrdinaryMatchingFilesInFileSystemOrder)
 {
     for (const char* name : {"scale_a.txt", "SCALE_X.TXT", "Scale_Mixed.Txt", ".scale_hidden.txt", "scale_.txt",
-                             "scale.txt", "scale_a.txt.bak", "myscale_b.txt", "scale_b.text"})
+                             "scale.txt", "scale_a.txt.bak", "myscale_b.txt", "scale_b.text", "Pantone.ASE", "fan deck.cxf",
+                             "inks.icc", "spot.IcM", "web.gpl", ".hidden.ase", "swatches.ase.bak", "notes.asex"})
         Write(QStringLiteral("Data/") + name, "x");
     QDir().mkdir(QStringLiteral("Data/scale_folder.txt"));
     std::filesystem::create_symlink("missing", "Data/scale_dangling.txt");
 
     const QStringList found = FindScaleFiles();
-    EXPECT_EQ(Sorted(found), (QStringList{"SCALE_X.TXT", "Scale_Mixed.Txt", "scale_.txt", "scale_a.txt"}));
+    EXPECT_EQ(Sorted(found), (QStringList{"Pantone.ASE", "SCALE_X.TXT", "Scale_Mixed.Txt", "fan deck.cxf", "inks.icc",
+                                          "scale_.txt", "scale_a.txt", "spot.IcM", "web.gpl"}));
 
     QStringList directoryOrder;
     for (const auto& entry : std::filesystem::directory_iterator("Data")) {

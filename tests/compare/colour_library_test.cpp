@@ -1,5 +1,5 @@
 // Colour libraries: for each format a table of small files, the colours and names each gives,
-// how many entries it skips, and the reason a corrupt variant is refused.
+// how many entries it skips, and the reason a corrupt variant is refused; the shipped ICC chart.
 #include "colour_library.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +11,7 @@
 
 #include "case_names.h"
 #include "library_fixtures.h"
+#include "scale_file.h"
 
 void PrintTo(const LibraryColour& colour, std::ostream* out)
 {
@@ -87,6 +88,7 @@ const LibraryCase kAseCases[] = {
      {{"Ivory", Lab, {82, -1.5f, 12.25f}}}, 2, ""},
     {"NamesInUtf16BecomeUtf8",
      Ase({AseColour(u"Жёлтый \U0001F600 <b>", "RGB ", {1, 1, 0})}), {{"Жёлтый \U0001F600 <b>", Srgb, {1, 1, 0}}}, 0, ""},
+    {"NameEndsAtItsFirstNul", Ase({AseColour(u"Ink\0junk"s, "Gray", {0})}), {{"Ink", Srgb, {0, 0, 0}}}, 0, ""},
     {"BytesAfterTheLastBlockPassed", Ase({kIvoryLab}) + "trailing", {{"Ivory", Lab, {82, -1.5f, 12.25f}}}, 0, ""},
 
     {"NothingUsable", Ase({AseColour(u"Cyan", "CMYK", {1, 0, 0, 0})}), {}, 1, "no colour with L*a*b* or sRGB in it (1 skipped)"},
@@ -128,6 +130,14 @@ std::string WithDeclaredSize(std::string profile)
     return AseU32(uint32_t(profile.size())) + profile.substr(4);
 }
 
+// The profile with the count of its ncl2 tag, which follows the type, 4 reserved bytes and flags,
+// changed; the tag's data is the second "ncl2" in the file, after its entry in the tag table.
+std::string WithNamedColourCount(std::string profile, uint32_t count)
+{
+    const size_t tag = profile.find("ncl2", profile.find("ncl2") + 4);
+    return profile.replace(tag + 12, 4, AseU32(count));
+}
+
 const LibraryCase kIccCases[] = {
     {"Version4Lab", NamedColourProfile(kNamedColours, 4.3, cmsSigLabData), kNamedColoursRead, 0, ""},
     {"Version2Lab", NamedColourProfile(kNamedColours, 2.1, cmsSigLabData), kNamedColoursRead, 0, ""},
@@ -140,6 +150,8 @@ const LibraryCase kIccCases[] = {
      "the profile is cut short: 200 of its 316 bytes"},
     {"TagTableBeyondTheProfile", WithDeclaredSize(NamedColourProfile(kNamedColours, 4.3, cmsSigLabData).substr(0, 132)), {}, 0,
      "Little CMS: Read from memory error. Got 0 bytes, block should be of 4 bytes"},
+    {"CountBeyondTheTag", WithNamedColourCount(NamedColourProfile(kNamedColours, 4.3, cmsSigLabData), 100'000), {}, 0,
+     "the named-colour list claims 100000 colours, more than its 172 bytes hold"},
     {"DisplayProfile", SrgbProfile(), {}, 0, "an ICC profile of class \"mntr\", not of named colours (\"nmcl\")"},
 };
 
@@ -153,8 +165,9 @@ TEST_P(LibraryFile, GivesItsColoursOrItsReason)
     try {
         const ColourLibrary library = ReadLibraryBytes(reader, row.bytes);
         EXPECT_EQ(row.reason, "") << "read although " << row.reason;
-        if (row.tolerance == 0)
+        if (row.tolerance == 0) {
             EXPECT_EQ(library.Colours, row.colours);
+        }
         ASSERT_EQ(library.Colours.size(), row.colours.size());
         for (size_t i = 0; i < row.colours.size(); ++i)
             for (size_t v = 0; v < 3; ++v)
@@ -170,5 +183,21 @@ INSTANTIATE_TEST_SUITE_P(Cxf, LibraryFile, ::testing::ValuesIn(kCxfCases), kLabe
 INSTANTIATE_TEST_SUITE_P(Ase, LibraryFile, ::testing::ValuesIn(kAseCases), kLabel);
 INSTANTIATE_TEST_SUITE_P(Gimp, LibraryFile, ::testing::ValuesIn(kGimpCases), kLabel);
 INSTANTIATE_TEST_SUITE_P(Icc, LibraryFile, ::testing::ValuesIn(kIccCases), kLabel);
+
+// The connection values of a version 4 profile step by 100/65535 in L* and 1/257 in a* and b*.
+TEST(ShippedLibraries, ChartAsIccProfileHoldsTheNearestItsEncodingCan)
+{
+    PatchTable tab, icc;
+    ReadScaleEntries(tab, QStringLiteral(COLOUR_DATA_DIR "/scale_chart24.txt"), '.');
+    EXPECT_EQ(ReadScaleEntries(icc, QStringLiteral(COLOUR_DATA_DIR "/chart24.icc"), '.'), 0);
+    ASSERT_EQ(icc.Count(), tab.Count());
+    constexpr float halfStepL = 100.0f / 65535 / 2 + 1e-5f, halfStepAb = 1.0f / 257 / 2 + 1e-5f;
+    for (int32_t i = 0; i < tab.Count(); ++i) {
+        EXPECT_EQ(icc.Patch(i).Name, tab.Patch(i).Name);
+        EXPECT_NEAR(icc.Patch(i).L, tab.Patch(i).L, halfStepL);
+        EXPECT_NEAR(icc.Patch(i).a, tab.Patch(i).a, halfStepAb);
+        EXPECT_NEAR(icc.Patch(i).b, tab.Patch(i).b, halfStepAb);
+    }
+}
 
 }  // namespace

@@ -55,7 +55,9 @@ xdotool key shift+Tab space
 wait_for test -s "$scratch/opened"
 page=$home/.local/share/colourcompare/Sample.html
 page_was_opened "$page"
-references=$(grep -cv -e '^//' -e '^[[:space:]]*$' "$shipped")
+# Counted by the installed program's command line, since the first scale listed may be a binary
+# colour library.
+references=$("$scratch"/root/usr/bin/colourcompare --scale "$shipped" --lab 50,0,0 --top 1000000 | tail -n +2 | wc -l)
 rows=$(grep -c '^<td height=60 ' "$page")
 [ "$rows" -eq "$references" ] || fail "the page shows $rows rows for the $references references of $chosen"
 grep -q 'id="jump"' "$page" || fail "the page lacks the example html.inc"

@@ -1,0 +1,39 @@
+// Arbitrary bytes as every colour library format: each reader ends in colours or in a refusal
+// with a reason, never reads past its buffer or loops; Little CMS and Qt's XML reader are run
+// as the program runs them. What a reader gives joins a table and converts, or ends in the
+// engine's floating-point error.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+#include "Unitpatches.h"
+#include "ase_scale.h"
+#include "colour_library.h"
+#include "cxf_scale.h"
+#include "gimp_palette_scale.h"
+#include "icc_named_scale.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    // Every reader, not only the one the content names, so that no reader waits for the fuzzer to
+    // find another's signature.
+    LibraryReaderFor(bytes);
+    for (const LibraryReader reader : {ReadAse, ReadCxf, ReadGimpPalette, ReadIccNamedColours}) {
+        try {
+            const ColourLibrary library = ReadLibraryBytes(reader, bytes);
+            if (library.Colours.empty() || library.Skipped < 0)
+                std::abort();
+            PatchTable table;
+            if (AppendLibrary(library, table) != library.Skipped || table.Count() != int32_t(library.Colours.size()))
+                std::abort();
+            table.LabToRgbAll();
+        } catch (const LibraryError& error) {
+            if (!*error.what())
+                std::abort();
+        } catch (const FloatError&) {
+        }
+    }
+    return 0;
+}
