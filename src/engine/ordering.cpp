@@ -78,7 +78,7 @@ void QuickSortByKey(PatchList& list, const KeyOf& keyOf)
         keyed.push_back({keyOf(*patch), patch});
     // compareKeys answers with the sign ComparePatches gives for the patches behind the keys,
     // so the resulting order is the same.
-    using Item = decltype(keyed)::value_type;
+    using Item = typename decltype(keyed)::value_type;
     QuickSort(keyed, [](const Item& x, const Item& y) { return compareKeys(x.key, y.key); });
     for (size_t k = 0; k < list.size(); ++k)
         list[k] = keyed[k].item;
