@@ -184,6 +184,8 @@ bool AllWithinTolerance(const DifferenceChoice& difference, const std::vector<Sa
     return !difference.Tolerance || std::ranges::all_of(samples, [&](const SampleMatches& sample) {
         return !sample.Closest.empty() && difference.Within(sample.Closest.front().DeltaE);
     });
+}
+
 CieIlluminant IlluminantArgument(const QString& option, const QString& text)
 {
     if (const std::optional<CieIlluminant> illuminant = IlluminantNamed(text.toStdString()))

@@ -150,6 +150,8 @@ void FindBands(cmsHANDLE it8, Columns& columns)
 {
     char** names = nullptr;
     const int count = cmsIT8EnumDataFormat(it8, &names);
+    if (!names)  // a file without a data format block names no field at all
+        return;
     std::vector<int32_t> wavelengths;
     for (int column = 0; column < count; ++column)
         if (const std::optional<int32_t> nm = names[column] ? BandWavelength(names[column]) : std::nullopt) {

@@ -18,7 +18,7 @@ LabCheck CheckFileLab(const QString& path, ViewingConditions otherwise)
 {
     PatchTable table;
     ScaleSpectra spectra;
-    ReadScaleEntries(table, path, '.', {otherwise, &spectra});
+    ReadScaleEntries(table, path, {otherwise, &spectra});
     if (spectra.FileLab.empty())
         throw CannotReadFile(path, QStringLiteral("it has no spectra beside L*a*b* to check"));
     LabCheck check;

@@ -218,8 +218,8 @@ const Case Cases[] = {
     {"MetamerMatchesUnderD50OnlyWithAlso",
      {"--scale", "Data/scale_spectral.txt", "--samples", "spectral_samples.txt", "--top", "1", "--also", "A,F11"}, 0,
      "sample\trank\tname\tL\ta\tb\tdeltaE\tdeltaE A\tdeltaE F11\n"
-     "Pale\t1\tGrey\t76.06926\t0\t0\t0.90\t0.90\t0.90\n"
-     "Pink\t1\tRose\t56.05741\t53.887367\t50.200237\t0.02\t1.46\t3.36\n",
+     "Pale\t1\tGrey\t76.07\t0.00\t0.00\t0.90\t0.90\t0.90\n"
+     "Pink\t1\tRose\t56.06\t53.89\t50.20\t0.02\t1.46\t3.36\n",
      ""},
     {"CheckOwnLabUnderTheDeclaredConditions", {"--check", "Data/scale_spectral.txt", "--illuminant", "A"}, 0,
      "Data/scale_spectral.txt: 2 colours, their own L*a*b* against their spectra under D50/2° (as the file declares): "
@@ -423,7 +423,7 @@ const HabitCase HabitCases[] = {
     {"EmptyStandardInput", {"--scale", "-", "--lab", "50,0,0"}, "", 0, "rank\tname\tL\ta\tb\tdeltaE\n", ""},
     {"RefusedChartOnStandardInput", {"--scale", "-", "--lab", "50,0,0"},
      "CGATS.17\nNUMBER_OF_FIELDS 1\nBEGIN_DATA_FORMAT\nSAMPLE_ID\nEND_DATA_FORMAT\nNUMBER_OF_SETS 1\nBEGIN_DATA\nx\nEND_DATA\n", 1, "",
-     "Cannot read file -: no LAB_L, LAB_A, LAB_B or XYZ_X, XYZ_Y, XYZ_Z fields\n"},
+     "Cannot read file -: no LAB_L, LAB_A, LAB_B, XYZ_X, XYZ_Y, XYZ_Z or spectral fields\n"},
     {"BothFromStandardInput", {"--scale", "-", "--samples", "-"}, SamplesText, 2, "",
      "ColourCompare: --scale and --samples cannot both read standard input\n"},
     {"BlanksAroundTheCommas", {"--scale", "Data/scale_test.txt", "--lab", "82, 11 ,\t41", "--top", "1"}, "", 0,

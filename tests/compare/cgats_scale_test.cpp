@@ -205,7 +205,7 @@ const FileCase kFileCases[] = {
      "NUMBER_OF_SETS 1\nBEGIN_DATA\nIvory 82 -1.5 12.25\nEND_DATA\n",
      {}, ".INCLUDE of other files is not allowed"},
     {"NoDataFormatBlock", "CGATS.17\nNUMBER_OF_FIELDS 4\nNUMBER_OF_SETS 1\nBEGIN_DATA\nIvory 82 -1.5 12.25\nEND_DATA\n",
-     {}, "no LAB_L, LAB_A, LAB_B or XYZ_X, XYZ_Y, XYZ_Z fields"},
+     {}, "no LAB_L, LAB_A, LAB_B, XYZ_X, XYZ_Y, XYZ_Z or spectral fields"},
 };
 
 const FileCase& Case(std::string_view label)
