@@ -1,13 +1,16 @@
 // Reading scale text: single numbers, and a scale of a million references from memory and from
-// a file, each converted to display colours as the compare command does.
+// a file, each converted to display colours as the compare command does; CGATS files with
+// L*a*b* and with spectra.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 
+#include "cgats_scale.h"
 #include "number_text.h"
 #include "scale_generator.h"
 #include "scale_text.h"
@@ -75,5 +78,54 @@ void BM_LoadScaleFromFile(benchmark::State& state)
     std::filesystem::remove(path);
 }
 BENCHMARK(BM_LoadScaleFromFile)->Unit(benchmark::kMillisecond);
+
+// ---- CGATS: 30,000 measured colours with L*a*b* alone, and the same rows as 36 bands of
+// reflectance (380 to 730 nm) whose L*a*b* is computed under D50/2° ----
+
+constexpr int kCgatsRows = 30'000;
+
+std::string CgatsRows(bool spectral)
+{
+    std::string text = "CGATS.17\nNUMBER_OF_FIELDS " + std::to_string(spectral ? 37 : 4) + "\nBEGIN_DATA_FORMAT\nSAMPLE_ID";
+    for (int band = 0; band < (spectral ? 36 : 0); ++band)
+        text += " SPECTRAL_NM" + std::to_string(380 + 10 * band);
+    text += spectral ? "" : " LAB_L LAB_A LAB_B";
+    text += "\nEND_DATA_FORMAT\nNUMBER_OF_SETS " + std::to_string(kCgatsRows) + "\nBEGIN_DATA\n";
+    char number[16];
+    for (int row = 0; row < kCgatsRows; ++row) {
+        text += "P" + std::to_string(row);
+        for (int band = 0; band < (spectral ? 36 : 3); ++band) {
+            const int value = spectral ? (row * 37 + band * 113) % 9000 + 500 : (row * 53 + band * 71) % 9000;
+            std::snprintf(number, sizeof number, spectral ? " 0.%04d" : " %d.%02d", spectral ? value : value / 100, value % 100);
+            text += number;
+        }
+        text += "\n";
+    }
+    return text + "END_DATA\n";
+}
+
+void LoadCgats(benchmark::State& state, bool spectral)
+{
+    const std::string text = CgatsRows(spectral);
+    PatchTable table;
+    for (auto _ : state) {
+        table.Clear();
+        ParseCgatsText(text, table);
+        table.LabToRgbAll();
+    }
+    state.counters["rows"] = table.Count();
+}
+
+void BM_CgatsLabOnly(benchmark::State& state)
+{
+    LoadCgats(state, false);
+}
+BENCHMARK(BM_CgatsLabOnly)->Unit(benchmark::kMillisecond);
+
+void BM_CgatsSpectral36Bands(benchmark::State& state)
+{
+    LoadCgats(state, true);
+}
+BENCHMARK(BM_CgatsSpectral36Bands)->Unit(benchmark::kMillisecond);
 
 }  // namespace

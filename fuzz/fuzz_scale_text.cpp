@@ -1,9 +1,10 @@
 // Arbitrary bytes as a scale file: the TAB reader never fails, reading in blocks gives the same
 // patches as reading the whole text, and the conversion of what it read ends in colours or in
 // the engine's floating-point error. The same bytes as CGATS end in patches in file order or in
-// a refusal with a reason.
+// a refusal with a reason; its spectra, if any, in one row per patch and finite colours.
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -51,16 +52,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     } catch (const FloatError&) {
     }
 
+    // Spectra under a light and observer the input picks: a row per patch, colours finite.
     PatchTable cgats;
+    ScaleSpectra spectra;
     try {
-        ParseCgatsText(bytes, cgats);
+        ParseCgatsText(bytes, cgats, {{CieIlluminants[size % CieIlluminants.size()], CieObservers[size / 5 % 2]}, &spectra});
     } catch (const CgatsError& error) {
         if (!*error.what() || cgats.Count() != 0)
             std::abort();
     } catch (const FloatError&) {
     }
+    if (spectra.Reflectance.Count() != 0 && spectra.Reflectance.Count() != cgats.Count())
+        std::abort();
     for (int32_t i = 0; i < cgats.Count(); ++i)
-        if (cgats.Patch(i).Index != i)
+        if (cgats.Patch(i).Index != i || !std::isfinite(cgats.Patch(i).L) || !std::isfinite(cgats.Patch(i).b))
             std::abort();
     return 0;
 }

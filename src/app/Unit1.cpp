@@ -223,6 +223,7 @@ void TForm1::FormCreate(QObject*)
     CBScale->setEditText(FIniFile->ReadString(SettingsSection, CurrentScaleKey, QString()));
     FDifferenceParameters = new DifferenceParameters(ParametersLayout, FIniFile);
     SetUpClosestList();
+    AddLightRows();
     InstallIdleHandler();
     Edit_b1Change(this);
 }

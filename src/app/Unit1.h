@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "Unitpatches.h"
+#include "spectral.h"
 #include "ui_Unit1.h"
 
 class ClosestList;
@@ -55,6 +56,10 @@ public:
     std::unique_ptr<PatchTable> FSampleTable;
     QString FSeparator;
     ClosestList* FClosestList = nullptr;
+    // The light and observer for scales given by spectra, from the "Параметры" tab.
+    ViewingConditions FConditions;
+    QComboBox* CBIlluminant = nullptr;
+    QComboBox* CBObserver = nullptr;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -101,6 +106,9 @@ private:
     // The first patch of the sample table, which the page's header shows; null when empty.
     const FPatch* HeaderSample() const;
 
+    // The rows of the light and the observer.
+    void AddLightRows();
+    void ReadLightRows();
     QString FSettingsPath;
     DifferenceParameters* FDifferenceParameters = nullptr;  // the rows of the "Параметры" tab
 

@@ -30,6 +30,7 @@ void TForm1::CompareAndOpenPage()
     // numbers of the last sRGB conversion; the sRGB fields keep what the user typed.
     CompareRequest request{ScalePath(CBScale->currentText()), ReadField(Edit_L1), ReadField(Edit_a1),
                            ReadField(Edit_b1), QStringLiteral("Sample.html"), FramedReferenceCount, difference};
+    request.Conditions = FConditions;
     // The swatch shows the sample compared once the scale is read, even if the page then fails.
     request.SampleConverted = [this](const FPatch& sample) { ShowSwatchColour(sample); };
     const CompareResult result = Compare(request, *FScaleTable, *FSampleTable);

@@ -9,7 +9,7 @@
 
 int32_t TForm1::LoadScale(PatchTable& table, QString fileName)
 {
-    return LoadScaleFile(table, fileName);
+    return LoadScaleFile(table, fileName, {FConditions, nullptr});
 }
 
 void TForm1::CBScaleEnter(QObject* sender)

@@ -18,6 +18,8 @@ void TForm1::ShowCompareStatus(const CompareResult& result, bool pageOpened, con
         const ClosestReference& closest = result.Closest.front();
         summary.closestShift = ColouristWords(ShiftOf({closest.L, closest.a, closest.b}, closest.Components));
     }
+    if (result.Conditions)
+        summary.conditions = QString::fromStdString(ConditionsName(*result.Conditions));
     // The page's separator: the one of the regional settings as they are now.
     LabelStatus->setText(CompareStatusText(summary, SystemDecimalPoint().toStdString()));
 }

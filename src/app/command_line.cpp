@@ -15,26 +15,30 @@
 #include "number_text.h"
 #include "platform.h"
 #include "scale_file.h"
+#include "spectral_compare.h"
 
 namespace {
 
 // %1 stands for the program's file name.
 const char* const UsageText = R"(Usage:
   %1                                    open the window
-  %1 --scale FILE --lab L,a,b [--top N] [--page FILE [--open]] [--format F] [DIFFERENCE]
-  %1 --scale FILE --rgb R,G,B [--top N] [--page FILE [--open]] [--format F] [DIFFERENCE]
-  %1 --scale FILE --samples FILE [--top N] [--format F] [DIFFERENCE]
+  %1 --scale FILE --lab L,a,b [--top N] [--page FILE [--open]] [--format F] [DIFFERENCE] [LIGHT]
+  %1 --scale FILE --rgb R,G,B [--top N] [--page FILE [--open]] [--format F] [DIFFERENCE] [LIGHT]
+  %1 --scale FILE --samples FILE [--top N] [--format F] [DIFFERENCE] [LIGHT] [--also LIGHTS]
+  %1 --check FILE [LIGHT]
   %1 --help | --version
   DIFFERENCE: [--formula F] [--tolerance T] [--components]
+  LIGHT: [--illuminant I] [--observer O]
 
 Compares a colour sample with every reference of a colour scale by CIEDE2000 (or the formula
 chosen) and prints the closest references: rank (1 for the closest), name, L*, a*, b* and the
 difference.
 
   --scale FILE     the scale: one reference a line, name, L*, a*, b* separated by TABs, a
-                   CGATS.17 / IT8 file with L*a*b* or XYZ, named by SAMPLE_NAME, SAMPLE_ID or
-                   SAMPLE_LOC, or a colour library: Adobe swatch exchange (.ase), CxF3, an ICC
-                   named-colour profile or a GIMP palette; - reads standard input
+                   CGATS.17 / IT8 file with L*a*b*, XYZ or reflectance spectra, named by
+                   SAMPLE_NAME, SAMPLE_ID or SAMPLE_LOC, or a colour library: Adobe swatch
+                   exchange (.ase), CxF3, an ICC named-colour profile or a GIMP palette;
+                   - reads standard input
   --lab L,a,b      the sample in CIE L*a*b*, numbers with a decimal point; blanks may stand
                    around the commas
   --rgb R,G,B      the sample in sRGB, 0 to 255, compared as the window compares it: by the
@@ -53,6 +57,13 @@ difference.
   --tolerance T    a reference passes when its difference is at most T: adds the column pass
   --components     adds the columns dL, dC, dH: the sample's delta L*, C*ab, H*ab from the
                    reference (dH signed as the hue turns, a* towards b*)
+  --illuminant I   the light under which spectra become L*a*b*: D50 (default), D65, A, F2
+                   or F11
+  --observer O     the CIE standard observer for spectra: 2 (1931, default) or 10 (1964)
+  --also LIGHTS    with spectra in both files: each closest reference's difference also
+                   under these illuminants, e.g. A,F11 (a metamerism check)
+  --check FILE     how far a file's own L*a*b* lies from the L*a*b* of its spectra, under the
+                   conditions the file declares (else --illuminant and --observer)
   --help           this text
   --version        the program's version
 )";
@@ -91,6 +102,8 @@ struct Command {
     int32_t Top = FramedReferenceCount;
     OutputFormat Format = OutputFormat::Tsv;
     OutputColumns Columns;
+    SpectralOptions Spectral;
+    QString CheckPath;
 };
 
 // The exit status when every sample's closest reference lies within the tolerance, and when one
@@ -135,7 +148,8 @@ std::array<float, 3> ThreeNumbers(const QString& option, const QString& text)
 QList<QCommandLineOption> Options()
 {
     QList<QCommandLineOption> options;
-    for (const char* name : {"scale", "lab", "rgb", "samples", "top", "page", "format", "formula", "tolerance"})
+    for (const char* name : {"scale", "lab", "rgb", "samples", "top", "page", "format", "formula", "tolerance",
+                             "illuminant", "observer", "also", "check"})
         options.append(QCommandLineOption(QString::fromLatin1(name), QString(), QStringLiteral("value")));
     for (const char* name : {"open", "help", "version", "components"})
         options.append(QCommandLineOption(QString::fromLatin1(name)));
@@ -172,6 +186,31 @@ bool AllWithinTolerance(const DifferenceChoice& difference, const std::vector<Sa
     });
 }
 
+CieIlluminant IlluminantArgument(const QString& option, const QString& text)
+{
+    if (const std::optional<CieIlluminant> illuminant = IlluminantNamed(text.toStdString()))
+        return *illuminant;
+    throw UsageError(QStringLiteral("--%1 takes D50, D65, A, F2 or F11, not \"%2\"").arg(option, text));
+}
+
+SpectralOptions ReadSpectralOptions(const QCommandLineParser& parser)
+{
+    SpectralOptions spectral;
+    if (parser.isSet(QStringLiteral("illuminant")))
+        spectral.Conditions.Illuminant = IlluminantArgument(QStringLiteral("illuminant"), parser.value(QStringLiteral("illuminant")));
+    if (parser.isSet(QStringLiteral("observer"))) {
+        const QString text = parser.value(QStringLiteral("observer"));
+        const std::optional<CieObserver> observer = ObserverNamed(text.toStdString());
+        if (!observer)
+            throw UsageError(QStringLiteral("--observer is 2 or 10, not \"%1\"").arg(text));
+        spectral.Conditions.Observer = *observer;
+    }
+    if (parser.isSet(QStringLiteral("also")))
+        for (const QString& light : parser.value(QStringLiteral("also")).split(u','))
+            spectral.Also.push_back(IlluminantArgument(QStringLiteral("also"), light.trimmed()));
+    return spectral;
+}
+
 Command ReadCommand(const QCommandLineParser& parser)
 {
     if (!parser.positionalArguments().isEmpty())
@@ -180,6 +219,15 @@ Command ReadCommand(const QCommandLineParser& parser)
     const auto value = [&parser](const char* name) { return parser.value(QString::fromLatin1(name)); };
 
     Command command;
+    command.Spectral = ReadSpectralOptions(parser);
+    if (isSet("check")) {
+        for (const char* other : {"scale", "lab", "rgb", "samples", "top", "page", "open", "format", "also",
+                                  "formula", "tolerance", "components"})
+            if (isSet(other))
+                throw UsageError(QStringLiteral("--check goes with --illuminant and --observer only, not --%1").arg(QString::fromLatin1(other)));
+        command.CheckPath = value("check");
+        return command;
+    }
     if (!isSet("scale"))
         throw UsageError(QStringLiteral("--scale is missing"));
     command.ScalePath = value("scale");
@@ -192,6 +240,8 @@ Command ReadCommand(const QCommandLineParser& parser)
     command.SamplesPath = value("samples");
     if (command.ScalePath == StandardInputName && command.SamplesPath == StandardInputName)
         throw UsageError(QStringLiteral("--scale and --samples cannot both read standard input"));
+    if (isSet("also") && !isSet("samples"))
+        throw UsageError(QStringLiteral("--also compares the spectra of a samples file; it needs --samples"));
     if (isSet("samples") && (isSet("page") || isSet("open")))
         throw UsageError(QStringLiteral("--page and --open show one sample; they do not go with --samples"));
     command.PagePath = value("page");
@@ -230,8 +280,9 @@ std::pair<std::string, int> RunSingle(const Command& command)
     PatchTable sampleTable;
     const auto [L, a, b] = command.Lab ? *command.Lab : WholeLabOfRgb(sampleTable, *command.Rgb);
     const DifferenceChoice& difference = command.Columns.Difference;
-    const CompareResult result =
-        Compare({command.ScalePath, L, a, b, command.PagePath, command.Top, difference}, scale, sampleTable);
+    CompareRequest request{command.ScalePath, L, a, b, command.PagePath, command.Top, difference};
+    request.Conditions = command.Spectral.Conditions;
+    const CompareResult result = Compare(request, scale, sampleTable);
     ReportSkipped(command.ScalePath, result.Skipped);
     // Fire and forget, as the window does: whether a viewer starts is not ours to report.
     if (command.Open)
@@ -239,14 +290,26 @@ std::pair<std::string, int> RunSingle(const Command& command)
     const QByteArray pagePath = QFile::encodeName(result.PagePath);
     const SampleMatches matches{std::string(), result.Closest};
     return {FormatSingle(command.Format, matches, result.ReferenceCount,
-                         std::string(pagePath.constData(), size_t(pagePath.size())), command.Columns),
+                         std::string(pagePath.constData(), size_t(pagePath.size())), command.Columns, result.Conditions),
             AllWithinTolerance(difference, {matches}) ? PassedStatus : BeyondToleranceStatus};
+}
+
+std::pair<std::string, int> RunCheck(const Command& command)
+{
+    const LabCheck check = CheckFileLab(command.CheckPath, command.Spectral.Conditions);
+    const QByteArray path = QFile::encodeName(command.CheckPath);
+    return {path.toStdString() + ": " + std::to_string(check.Count) +
+                " colours, their own L*a*b* against their spectra under " + ConditionsName(check.Conditions) +
+                (check.Declared ? " (as the file declares)" : " (the file declares none)") + ": largest ΔE00 " +
+                FormatFixed(check.Largest, 2, ".") + " (" + check.LargestName + "), mean " + FormatFixed(check.Mean, 2, ".") + "\n",
+            PassedStatus};
 }
 
 std::pair<std::string, int> RunBatch(const Command& command)
 {
     const DifferenceChoice& difference = command.Columns.Difference;
-    const BatchResult batch = CompareBatch(command.ScalePath, command.SamplesPath, command.Top, difference.Formula);
+    const BatchResult batch =
+        CompareBatch(command.ScalePath, command.SamplesPath, command.Top, difference.Formula, command.Spectral);
     ReportSkipped(command.ScalePath, batch.ScaleSkipped);
     ReportSkipped(command.SamplesPath, batch.SamplesSkipped);
     return {FormatBatch(command.Format, batch, command.Columns),
@@ -292,7 +355,9 @@ int RunCommandLine(int argc, char** argv)
         }
         const Command command = ReadCommand(parser);
         // Everything is worked out before anything is printed, so a failure prints no half list.
-        const auto [output, status] = command.SamplesPath.isEmpty() ? RunSingle(command) : RunBatch(command);
+        const auto [output, status] = !command.CheckPath.isEmpty()    ? RunCheck(command)
+                                      : command.SamplesPath.isEmpty() ? RunSingle(command)
+                                                                      : RunBatch(command);
         // A full disk or a closed pipe must not pass for a finished list.
         if (std::fwrite(output.data(), 1, output.size(), stdout) != output.size() || std::fflush(stdout) != 0) {
             std::fputs("Cannot write to standard output\n", stderr);

@@ -26,6 +26,8 @@ QString FoundText(const CompareSummary& summary, std::string_view decimalSeparat
     QString text = QStringLiteral("Ближайший: ") + ReferenceText(*summary.closest, summary, decimalSeparator);
     if (summary.second)
         text += QStringLiteral(" · второй: ") + ReferenceText(*summary.second, summary, decimalSeparator);
+    if (!summary.conditions.isEmpty())
+        text += QStringLiteral(" · по спектрам, ") + summary.conditions;
     return text;
 }
 

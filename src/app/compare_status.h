@@ -22,6 +22,7 @@ struct CompareSummary {
     int32_t skipped = 0;                        // library entries with no colour to compare
     DifferenceChoice difference = {};           // the formula, and the tolerance the closest is judged by
     QString closestShift = {};                  // the colourist's words for the closest
+    QString conditions{};                       // "D50/2°" when the scale was given by spectra
 };
 
 // Three lines: the closest references with their differences in the page's number format (by

@@ -12,6 +12,9 @@ inline const QString DifferenceFormulaKey = QStringLiteral("DifferenceFormula");
 inline const QString DifferenceToleranceKey = QStringLiteral("DifferenceTolerance");
 // How many rows the live list of closest references shows.
 inline const QString ClosestRowsKey = QStringLiteral("ClosestRows");
+// The light and the observer for spectra: "D50", "D65", "A", "F2", "F11"; "2", "10".
+inline const QString IlluminantKey = QStringLiteral("Illuminant");
+inline const QString ObserverKey = QStringLiteral("Observer");
 
 class IniFile {
 public:

@@ -59,9 +59,11 @@ void AppendRow(std::string& out, OutputFormat format, const std::vector<std::str
 }
 
 std::string Table(OutputFormat format, const std::vector<SampleMatches>& samples, bool batch,
-                  const OutputColumns& columns)
+                  const OutputColumns& columns, const std::vector<CieIlluminant>& also = {})
 {
     std::vector<std::string> header = {"rank", "name", "L", "a", "b", "deltaE"};
+    for (const CieIlluminant light : also)
+        header.push_back("deltaE " + std::string(IlluminantName(light)));
     if (columns.Components)
         for (const auto& [name, value] : NamedComponents({}))
             header.emplace_back(name);
@@ -75,6 +77,8 @@ std::string Table(OutputFormat format, const std::vector<SampleMatches>& samples
         for (const ClosestReference& r : sample.Closest) {
             std::vector<std::string> cells = {std::to_string(r.Rank + 1), r.Name,        TwoDecimals(r.L),
                                               TwoDecimals(r.a),             TwoDecimals(r.b), TwoDecimals(r.DeltaE)};
+            for (const float under : r.DeltaEUnder)
+                cells.push_back(TwoDecimals(under));
             if (columns.Components)
                 for (const auto& [name, value] : NamedComponents(r.Components))
                     cells.push_back(TwoDecimals(value));
@@ -138,7 +142,8 @@ void AppendJsonName(std::string& out, std::string_view key, std::string_view nam
     out += '"';
 }
 
-void AppendJsonClosest(std::string& out, const std::vector<ClosestReference>& closest, const OutputColumns& columns)
+void AppendJsonClosest(std::string& out, const std::vector<ClosestReference>& closest, const OutputColumns& columns,
+                       const std::vector<CieIlluminant>& also = {})
 {
     out += "\"closest\":[";
     for (size_t i = 0; i < closest.size(); ++i) {
@@ -148,6 +153,13 @@ void AppendJsonClosest(std::string& out, const std::vector<ClosestReference>& cl
         AppendJsonName(out, "name", r.Name);
         out += ",\"L\":" + FloatText(r.L) + ",\"a\":" + FloatText(r.a) + ",\"b\":" + FloatText(r.b);
         out += ",\"deltaE\":" + TwoDecimals(r.DeltaE);
+        if (!r.DeltaEUnder.empty()) {
+            out += ",\"deltaE_under\":{";
+            for (size_t light = 0; light < r.DeltaEUnder.size(); ++light)
+                out += std::string(light > 0 ? "," : "") + "\"" + std::string(IlluminantName(also.at(light))) +
+                       "\":" + TwoDecimals(r.DeltaEUnder[light]);
+            out += "}";
+        }
         if (columns.Components)
             for (const auto& [name, value] : NamedComponents(r.Components))
                 out.append(",\"").append(name).append("\":").append(TwoDecimals(value));
@@ -158,12 +170,15 @@ void AppendJsonClosest(std::string& out, const std::vector<ClosestReference>& cl
     out += "]";
 }
 
-// The object's opening: the reference count and, when asked, the formula.
-std::string JsonStart(int32_t referenceCount, const OutputColumns& columns)
+// The object's opening: the reference count, the formula when asked, and the conditions
+// ("D50/2°") when spectra were compared.
+std::string JsonStart(int32_t referenceCount, const OutputColumns& columns, std::optional<ViewingConditions> conditions)
 {
     std::string out = "{\"references\":" + std::to_string(referenceCount) + ",";
     if (columns.NamesFormula)
         out += "\"formula\":\"" + FormulaText(columns.Difference.Formula) + "\",";
+    if (conditions)
+        out += "\"conditions\":\"" + ConditionsName(*conditions) + "\",";
     return out;
 }
 
@@ -181,11 +196,12 @@ std::optional<OutputFormat> OutputFormatNamed(std::string_view name)
 }
 
 std::string FormatSingle(OutputFormat format, const SampleMatches& sample, int32_t referenceCount,
-                         const std::string& pagePath, const OutputColumns& columns)
+                         const std::string& pagePath, const OutputColumns& columns,
+                         std::optional<ViewingConditions> conditions)
 {
     if (format != OutputFormat::Json)
         return Table(format, {sample}, false, columns);
-    std::string out = JsonStart(referenceCount, columns);
+    std::string out = JsonStart(referenceCount, columns, conditions);
     if (!pagePath.empty()) {
         AppendJsonName(out, "page", pagePath);
         out += ",";
@@ -198,13 +214,13 @@ std::string FormatBatch(OutputFormat format, const BatchResult& batch, const Out
 {
     const std::vector<SampleMatches>& samples = batch.Samples;
     if (format != OutputFormat::Json)
-        return Table(format, samples, true, columns);
-    std::string out = JsonStart(batch.ReferenceCount, columns) + "\"samples\":[";
+        return Table(format, samples, true, columns, batch.Also);
+    std::string out = JsonStart(batch.ReferenceCount, columns, batch.Conditions) + "\"samples\":[";
     for (size_t i = 0; i < samples.size(); ++i) {
         out += i > 0 ? ",\n{" : "\n{";
         AppendJsonName(out, "sample", samples[i].SampleName);
         out += ",";
-        AppendJsonClosest(out, samples[i].Closest, columns);
+        AppendJsonClosest(out, samples[i].Closest, columns, batch.Also);
         out += "}";
     }
     return out + "]}\n";

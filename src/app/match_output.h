@@ -24,8 +24,11 @@ struct OutputColumns {
 // One header line, then one line per reference: rank (1 for the closest), name, L*, a*, b* and
 // the difference, all four with two decimals, then the columns asked for. A batch puts the
 // sample's name first on each line. JSON gives one object: the scale's reference count, the
-// formula when asked, the page's path when there is one, and the closest references, per sample
-// in a batch; its L*, a*, b* are the stored floats exactly.
+// formula when asked, the conditions when spectra were compared, the page's path when there is
+// one, and the closest references, per sample in a batch; its L*, a*, b* are the stored floats
+// exactly. A batch's differences under other lights follow the difference, one column each
+// ("deltaE A"), in JSON as "deltaE_under": {"A": ...}.
 std::string FormatSingle(OutputFormat format, const SampleMatches& sample, int32_t referenceCount,
-                         const std::string& pagePath, const OutputColumns& columns = {});
+                         const std::string& pagePath, const OutputColumns& columns = {},
+                         std::optional<ViewingConditions> conditions = std::nullopt);
 std::string FormatBatch(OutputFormat format, const BatchResult& batch, const OutputColumns& columns = {});

@@ -128,20 +128,40 @@ std::string Tidy(std::string_view message)
 
 struct Row {
     std::string name;
-    std::array<float, 3> values;
+    std::array<float, 3> values{};
 };
 
 struct Columns {
     const char* nameField;  // null when the rows go by their numbers
     int name;
     std::array<const char*, 3> fields;
-    std::array<int, 3> values;
+    std::array<int, 3> values;  // none (-1) when the file gives spectra alone
     bool xyz;
+    std::vector<int> bands;  // the spectral fields' columns, in file order
+    std::vector<const char*> bandFields;
+    WavelengthGrid grid;
 };
 
 // The first of these that a file has names its rows. Chart references of the ColorChecker family
 // give only the patch's place on the chart, SAMPLE_LOC.
 constexpr std::array<const char*, 3> NameFields = {"SAMPLE_NAME", "SAMPLE_ID", "SAMPLE_LOC"};
+// The spectral fields, in file order, and their wavelengths' grid; none when the file has none.
+void FindBands(cmsHANDLE it8, Columns& columns)
+{
+    char** names = nullptr;
+    const int count = cmsIT8EnumDataFormat(it8, &names);
+    if (!names)  // a file without a data format block names no field at all
+        return;
+    std::vector<int32_t> wavelengths;
+    for (int column = 0; column < count; ++column)
+        if (const std::optional<int32_t> nm = names[column] ? BandWavelength(names[column]) : std::nullopt) {
+            columns.bands.push_back(column);
+            columns.bandFields.push_back(names[column]);
+            wavelengths.push_back(*nm);
+        }
+    if (!wavelengths.empty())
+        columns.grid = UniformGrid(wavelengths);
+}
 
 Columns FindColumns(cmsHANDLE it8)
 {
@@ -149,14 +169,22 @@ Columns FindColumns(cmsHANDLE it8)
     const auto named = std::find_if(NameFields.begin(), NameFields.end(), [&](const char* field) { return find(field) >= 0; });
     const char* nameField = named == NameFields.end() ? nullptr : *named;
     const int name = nameField ? find(nameField) : -1;
+    Columns columns{nameField, name, {}, {-1, -1, -1}, false, {}, {}, {}};
+    FindBands(it8, columns);
     for (const bool xyz : {false, true}) {
         const std::array<const char*, 3> fields =
             xyz ? std::array{"XYZ_X", "XYZ_Y", "XYZ_Z"} : std::array{"LAB_L", "LAB_A", "LAB_B"};
         const std::array<int, 3> values = {find(fields[0]), find(fields[1]), find(fields[2])};
-        if (std::all_of(values.begin(), values.end(), [](int column) { return column >= 0; }))
-            return {nameField, name, fields, values, xyz};
+        if (std::all_of(values.begin(), values.end(), [](int column) { return column >= 0; })) {
+            columns.fields = fields;
+            columns.values = values;
+            columns.xyz = xyz;
+            return columns;
+        }
     }
-    throw CgatsError("no LAB_L, LAB_A, LAB_B or XYZ_X, XYZ_Y, XYZ_Z fields");
+    if (columns.bands.empty())
+        throw CgatsError("no LAB_L, LAB_A, LAB_B, XYZ_X, XYZ_Y, XYZ_Z or spectral fields");
+    return columns;
 }
 
 // XYZ with the white at Y = 100, relative to D50 as CGATS data is.
@@ -188,7 +216,13 @@ float Number(const char* text, int row, const char* field)
     throw CgatsError(std::string(field) + " of data row " + std::to_string(row + 1) + " is not a number");
 }
 
-std::vector<Row> ReadRows(cmsHANDLE it8)
+struct Rows {
+    std::vector<Row> rows;
+    bool colours;     // the rows' values hold the file's L*a*b*
+    Spectra spectra;  // reflectance factors, when the file has spectra
+};
+
+Rows ReadRows(cmsHANDLE it8)
 {
     cmsIT8SetTable(it8, 0);
     const Columns columns = FindColumns(it8);
@@ -197,17 +231,24 @@ std::vector<Row> ReadRows(cmsHANDLE it8)
     // are read, so the first row the data lacks ends the read with its error.
     const double sets = cmsIT8GetPropertyDbl(it8, "NUMBER_OF_SETS");
     const int count = sets > 0 ? static_cast<int>(std::min(sets, double(std::numeric_limits<int>::max()))) : 0;
-    std::vector<Row> rows;
+    Rows read{{}, columns.values[0] >= 0, {columns.grid, {}}};
     for (int r = 0; r < count; ++r) {
-        Row& row = rows.emplace_back();
+        Row& row = read.rows.emplace_back();
         // Without a name field a row is known by its number, as the data row of the messages.
         row.name = columns.nameField ? Cell(it8, r, columns.name, columns.nameField) : std::to_string(r + 1);
-        for (size_t i = 0; i < 3; ++i)
+        for (size_t i = 0; read.colours && i < 3; ++i)
             row.values[i] = Number(Cell(it8, r, columns.values[i], columns.fields[i]), r, columns.fields[i]);
+        for (size_t i = 0; i < columns.bands.size(); ++i)
+            read.spectra.Factors.push_back(
+                Number(Cell(it8, r, columns.bands[i], columns.bandFields[i]), r, columns.bandFields[i]));
     }
     if (columns.xyz)
-        XyzToLabD50(rows);
-    return rows;
+        XyzToLabD50(read.rows);
+    if (!columns.bands.empty()) {
+        const char* norm = cmsIT8GetProperty(it8, "SPECTRAL_NORM");
+        MakeFactors(read.spectra, norm ? std::optional(cmsIT8GetPropertyDbl(it8, "SPECTRAL_NORM")) : std::nullopt);
+    }
+    return read;
 }
 
 }  // namespace
@@ -218,7 +259,7 @@ bool IsCgatsText(std::string_view head)
     return IsSheetType(head.substr(0, head.find_first_of("\r\n"))) && HasDataFormatLine(head);
 }
 
-void ParseCgatsText(std::string_view bytes, PatchTable& table)
+void ParseCgatsText(std::string_view bytes, PatchTable& table, const SpectralReading& spectral)
 {
     bytes = WithoutByteOrderMark(bytes);
     if (NamesAnInclude(bytes))
@@ -240,23 +281,41 @@ void ParseCgatsText(std::string_view bytes, PatchTable& table)
         throw CgatsError(Tidy(message));
 
     // Every row is checked before the first patch is added, so a refused file adds nothing.
-    for (Row& row : ReadRows(it8.get())) {
+    Rows read;
+    try {
+        read = ReadRows(it8.get());
+    } catch (const SpectrumError& error) {
+        throw CgatsError(error.what());
+    }
+    const int32_t first = table.Count();
+    for (Row& row : read.rows) {
         FPatch& patch = table.Patch(table.AddPatch());
         patch.Name = std::move(row.name);
         patch.L = row.values[0];
         patch.a = row.values[1];
         patch.b = row.values[2];
     }
+    if (read.spectra.Grid.Bands == 0)
+        return;
+    SetLabFromSpectra(table, first, read.spectra, spectral.Conditions);
+    if (spectral.Keep) {
+        if (read.colours)
+            for (const Row& row : read.rows)
+                spectral.Keep->FileLab.push_back(row.values);
+        const char* source = cmsIT8GetProperty(it8.get(), "MEASUREMENT_SOURCE");
+        spectral.Keep->Declared = DeclaredConditions(source ? source : "");
+        spectral.Keep->Reflectance = std::move(read.spectra);
+    }
 }
 
-bool ReadCgatsScale(QIODevice& file, const QString& fileName, PatchTable& table)
+bool ReadCgatsScale(QIODevice& file, const QString& fileName, PatchTable& table, const SpectralReading& spectral)
 {
     const auto view = [](const QByteArray& bytes) { return std::string_view(bytes.constData(), size_t(bytes.size())); };
     if (!IsCgatsText(view(file.peek(CgatsHeadSize))))
         return false;
     const QByteArray bytes = file.readAll();
     try {
-        ParseCgatsText(view(bytes), table);
+        ParseCgatsText(view(bytes), table, spectral);
     } catch (const CgatsError& error) {
         throw CannotReadFile(fileName, QString::fromUtf8(error.what()));
     }

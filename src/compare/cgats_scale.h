@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "Unitpatches.h"
+#include "scale_spectra.h"
 
 // Enough of the start of a file for IsCgatsText to judge it.
 constexpr size_t CgatsHeadSize = 64 * 1024;
@@ -27,11 +28,13 @@ public:
 
 // Appends one patch per data set of the text's first table, in file order. Name is SAMPLE_NAME,
 // else SAMPLE_ID, else SAMPLE_LOC, else the row's number from 1; L, a, b are LAB_L, LAB_A,
-// LAB_B, else XYZ_X, XYZ_Y, XYZ_Z (white Y = 100) converted to L*a*b* relative to D50.
-// Converts nothing further; throws CgatsError.
-void ParseCgatsText(std::string_view bytes, PatchTable& table);
+// LAB_B, else XYZ_X, XYZ_Y, XYZ_Z (white Y = 100) converted to L*a*b* relative to D50. A file
+// with spectral fields (SPECTRAL_NM380, SPECTRAL_380 or SPEC_380 ...) gets the L*a*b* of its
+// spectra under the reading's conditions instead, and needs no other colour fields. Converts
+// nothing further; throws CgatsError.
+void ParseCgatsText(std::string_view bytes, PatchTable& table, const SpectralReading& spectral = {});
 
 // When the open file (or standard input's bytes) starts as CGATS, reads it whole into the table
 // as ParseCgatsText does and returns true; otherwise reads nothing and returns false, so the
 // caller reads it as TAB text. A refused file raises "Cannot read file <fileName>: <reason>".
-bool ReadCgatsScale(QIODevice& file, const QString& fileName, PatchTable& table);
+bool ReadCgatsScale(QIODevice& file, const QString& fileName, PatchTable& table, const SpectralReading& spectral = {});

@@ -37,8 +37,9 @@ ColourLibrary ReadLibraryBytes(LibraryReader reader, std::string_view bytes)
     return library;
 }
 
-int32_t AppendLibrary(const ColourLibrary& library, PatchTable& table)
+int32_t AppendLibrary(const ColourLibrary& library, PatchTable& table, const SpectralReading& spectral)
 {
+    const int32_t first = table.Count();
     table.Reserve(int32_t(library.Colours.size()));
     for (const LibraryColour& colour : library.Colours) {
         FPatch& patch = table.Patch(table.AddPatch());
@@ -55,17 +56,23 @@ int32_t AppendLibrary(const ColourLibrary& library, PatchTable& table)
             table.XyzToLab(patch);
         }
     }
+    if (library.Spectral.Reflectance.Count() > 0) {
+        SetLabFromSpectra(table, first, library.Spectral.Reflectance, spectral.Conditions);
+        if (spectral.Keep)
+            *spectral.Keep = library.Spectral;
+    }
     return library.Skipped;
 }
 
-std::optional<int32_t> ReadColourLibrary(QIODevice& file, const QString& fileName, PatchTable& table)
+std::optional<int32_t> ReadColourLibrary(QIODevice& file, const QString& fileName, PatchTable& table,
+                                         const SpectralReading& spectral)
 {
     const LibraryReader reader = LibraryReaderFor(View(file.peek(LibraryHeadSize)));
     if (!reader)
         return std::nullopt;
     const QByteArray bytes = file.readAll();
     try {
-        return AppendLibrary(ReadLibraryBytes(reader, View(bytes)), table);
+        return AppendLibrary(ReadLibraryBytes(reader, View(bytes)), table, spectral);
     } catch (const LibraryError& error) {
         throw CannotReadFile(fileName, QString::fromUtf8(error.what()));
     }

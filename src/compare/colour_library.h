@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Unitpatches.h"
+#include "scale_spectra.h"
 
 // A colour as its library gives it: CIE L*a*b* as they stand, or companded sRGB channels with
 // 1.0 for full intensity, which the program's own sRGB conversion turns into L*a*b*.
@@ -28,6 +29,7 @@ struct LibraryColour {
 struct ColourLibrary {
     std::vector<LibraryColour> Colours;  // in file order
     int32_t Skipped = 0;                 // entries no colour can be made of: CMYK, no L*a*b*
+    ScaleSpectra Spectral;               // a spectrum per colour, when the library gives them
 };
 
 // Why a library file was refused.
@@ -49,10 +51,12 @@ LibraryReader LibraryReaderFor(std::string_view head);
 ColourLibrary ReadLibraryBytes(LibraryReader reader, std::string_view bytes);
 
 // Appends the colours as patches with Name, L, a and b, sRGB ones converted with the table's
-// working space; returns how many the file skipped.
-int32_t AppendLibrary(const ColourLibrary& library, PatchTable& table);
+// working space, those with spectra given the L*a*b* of the reading's conditions; returns how
+// many the file skipped.
+int32_t AppendLibrary(const ColourLibrary& library, PatchTable& table, const SpectralReading& spectral = {});
 
 // When the open file is a colour library, reads it whole into the table as AppendLibrary does
 // and returns the skipped count; otherwise reads nothing and returns none.
 // A refused file raises "Cannot read file <fileName>: <reason>".
-std::optional<int32_t> ReadColourLibrary(QIODevice& file, const QString& fileName, PatchTable& table);
+std::optional<int32_t> ReadColourLibrary(QIODevice& file, const QString& fileName, PatchTable& table,
+                                         const SpectralReading& spectral = {});

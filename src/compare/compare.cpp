@@ -6,6 +6,7 @@
 
 #include "html_page.h"
 #include "scale_file.h"
+#include "spectral_compare.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ std::vector<ClosestReference> ClosestOf(const std::vector<const FPatch*>& patche
     std::vector<ClosestReference> found;
     for (const FPatch* p : patches)
         found.push_back({p->Name, p->L, p->a, p->b, p->DeltaE, p->Rank,
-                         ComponentsOf({p->L, p->a, p->b}, {sample.L, sample.a, sample.b})});
+                         ComponentsOf({p->L, p->a, p->b}, {sample.L, sample.a, sample.b}), p->Index, {}});
     return found;
 }
 
@@ -95,29 +96,38 @@ std::vector<ClosestReference> RankReferences(PatchTable& scale, const FPatch& sa
 }
 
 BatchResult CompareBatch(const QString& scalePath, const QString& samplesPath, int32_t closest,
-                         const DifferenceFormula& formula)
+                         const DifferenceFormula& formula, const SpectralOptions& spectral)
 {
     PatchTable scale;
-    const int32_t scaleSkipped = LoadScaleFile(scale, scalePath);
+    ScaleSpectra scaleSpectra;
+    const int32_t scaleSkipped = LoadScaleFile(scale, scalePath, {spectral.Conditions, &scaleSpectra});
     // Samples are converted as the window converts a sample, so a value it refuses fails here too.
     PatchTable samples;
-    const int32_t samplesSkipped = LoadScaleFile(samples, samplesPath);
+    ScaleSpectra sampleSpectra;
+    const int32_t samplesSkipped = LoadScaleFile(samples, samplesPath, {spectral.Conditions, &sampleSpectra});
     BatchResult result{scale.Count(), {}, scaleSkipped, samplesSkipped};
+    if (scaleSpectra.Reflectance.Count() > 0 || sampleSpectra.Reflectance.Count() > 0)
+        result.Conditions = spectral.Conditions;
     result.Samples.reserve(size_t(samples.Count()));
     for (int32_t i = 0; i < samples.Count(); ++i) {
         const FPatch& sample = samples.Patch(i);
         result.Samples.push_back({sample.Name, RankReferences(scale, sample, closest, formula)});
     }
+    if (!spectral.Also.empty())
+        AddDifferencesUnder(result, spectral.Also, spectral.Conditions.Observer, scaleSpectra, sampleSpectra);
     return result;
 }
 
 CompareResult Compare(const CompareRequest& request, PatchTable& scale, PatchTable& sampleTable)
 {
-    const int32_t skipped = LoadScaleFile(scale, request.ScalePath);
+    ScaleSpectra spectra;
+    const int32_t skipped = LoadScaleFile(scale, request.ScalePath, {request.Conditions, &spectra});
     const FPatch& sample = SetLabSample(sampleTable, request.L, request.a, request.b);
     if (request.SampleConverted)
         request.SampleConverted(sample);
     CompareResult result = CompareWithScale(scale, sample, request);
     result.Skipped = skipped;
+    if (spectra.Reflectance.Count() > 0)
+        result.Conditions = request.Conditions;
     return result;
 }

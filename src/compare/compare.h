@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <array>
+#include <optional>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -11,6 +12,7 @@
 
 #include "Unitpatches.h"
 #include "html_page.h"
+#include "spectral.h"
 
 // The page frames the closest two references.
 constexpr int32_t FramedReferenceCount = 2;
@@ -22,6 +24,8 @@ struct ClosestReference {
     float DeltaE = 0;
     int32_t Rank = 0;  // 0 for the closest
     DifferenceComponents Components = {};  // the sample's ΔL*, ΔC*ab, ΔH*ab from this reference
+    int32_t Index = 0;                      // the reference's place in the scale file
+    std::vector<float> DeltaEUnder{};       // under each of the batch's other lights, when asked for
 };
 
 struct CompareResult {
@@ -29,6 +33,7 @@ struct CompareResult {
     std::vector<ClosestReference> Closest;  // in rank order, as many as asked for and the scale holds
     QString PagePath;                       // absolute; empty when no page was asked for
     int32_t Skipped = 0;                    // entries of a colour library with no usable colour
+    std::optional<ViewingConditions> Conditions{};  // those of a scale given by spectra
 };
 
 // The sample table's content replaced by one sample with the given L*a*b*, converted to sRGB.
@@ -62,12 +67,21 @@ struct BatchResult {
     std::vector<SampleMatches> Samples;  // in the samples file's order
     int32_t ScaleSkipped = 0;            // entries of a colour library with no usable colour
     int32_t SamplesSkipped = 0;
+    std::optional<ViewingConditions> Conditions{};  // when either file is given by spectra
+    std::vector<CieIlluminant> Also{};              // the other lights of DeltaEUnder
+};
+
+// The conditions for files given by spectra, and the other lights a batch's closest references
+// are also compared under.
+struct SpectralOptions {
+    ViewingConditions Conditions;
+    std::vector<CieIlluminant> Also;
 };
 
 // Every sample of a file in the scale's format against the scale: the scale is read and
 // converted once, and each sample costs only its differences and ranks.
 BatchResult CompareBatch(const QString& scalePath, const QString& samplesPath, int32_t closest,
-                         const DifferenceFormula& formula = {});
+                         const DifferenceFormula& formula = {}, const SpectralOptions& spectral = {});
 
 struct CompareRequest {
     QString ScalePath;
@@ -79,6 +93,7 @@ struct CompareRequest {
     // Called with the sample once converted, before the ranks and the page: the window shows it
     // whether or not the page can then be written.
     std::function<void(const FPatch&)> SampleConverted = {};
+    ViewingConditions Conditions{};  // for a scale given by spectra
 };
 
 // The whole compare: the scale read and converted, the sample, ranks, file order, the page with

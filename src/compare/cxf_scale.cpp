@@ -18,10 +18,21 @@ namespace {
 
 const QString CxfNamespace = QStringLiteral("http://colorexchangeformat.com/CxF3-core");
 
-// The light and the observer a ColorSpecification's tristimulus values were computed for.
+// The light and the observer a ColorSpecification's tristimulus values were computed for, and
+// the wavelengths its measurements sample.
 struct Specification {
     QString Illuminant;
     QString Observer;
+    std::optional<int32_t> StartWL;
+    std::optional<int32_t> Increment;
+};
+
+// A ReflectanceSpectrum: its values, and its StartWL where the element gives it.
+struct SpectrumValue {
+    QString Specification;
+    std::optional<int32_t> StartWL;
+    std::vector<float> Values;
+    std::string Line;
 };
 
 struct LabValue {
@@ -33,6 +44,7 @@ struct LabValue {
 struct CxfObject {
     std::string Name;
     std::vector<LabValue> Labs;
+    std::optional<SpectrumValue> Spectrum{};  // the first
 };
 
 struct CxfDocument {
@@ -84,6 +96,31 @@ std::array<float, 3> ReadLab(QXmlStreamReader& xml)
     return lab;
 }
 
+std::optional<int32_t> Wavelength(QStringView text)
+{
+    bool whole = false;
+    const int32_t nm = text.trimmed().toInt(&whole);
+    return whole ? std::optional(nm) : std::nullopt;
+}
+
+// The values of a ReflectanceSpectrum, the reader at its start; leaves it at its end.
+SpectrumValue ReadSpectrum(QXmlStreamReader& xml)
+{
+    const QXmlStreamAttributes attributes = xml.attributes();
+    SpectrumValue spectrum{attributes.value(QLatin1String("ColorSpecification")).toString(),
+                           Wavelength(attributes.value(QLatin1String("StartWL"))), {}, LineText(xml)};
+    const QByteArray text = xml.readElementText().toUtf8();
+    for (const QByteArray& word : text.simplified().split(' ')) {
+        if (word.isEmpty())
+            continue;
+        const std::optional<float> value = ReadPlainNumberText(std::string_view(word.constData(), size_t(word.size())));
+        if (!value)
+            throw LibraryError(spectrum.Line + ": a value of ReflectanceSpectrum is not a number: \"" + word.toStdString() + "\"");
+        spectrum.Values.push_back(*value);
+    }
+    return spectrum;
+}
+
 CxfDocument ParseCxf(std::string_view bytes)
 {
     QXmlStreamReader xml = ReaderOf(bytes);
@@ -97,17 +134,24 @@ CxfDocument ParseCxf(std::string_view bytes)
             const auto attribute = [&xml](const char* name) { return xml.attributes().value(QLatin1String(name)).toString(); };
             if (IsCxfElement(xml, QLatin1String("Object"))) {
                 const QString name = attribute("Name");
-                document.Objects.push_back({(name.isEmpty() ? attribute("Id") : name).toStdString(), {}});
+                document.Objects.push_back({(name.isEmpty() ? attribute("Id") : name).toStdString(), {}, {}});
                 inObject = true;
             } else if (inObject && IsCxfElement(xml, QLatin1String("ColorCIELab"))) {
                 LabValue value{attribute("ColorSpecification"), ReadLab(xml)};
                 document.Objects.back().Labs.push_back(std::move(value));
+            } else if (inObject && IsCxfElement(xml, QLatin1String("ReflectanceSpectrum"))) {
+                SpectrumValue spectrum = ReadSpectrum(xml);
+                if (!document.Objects.back().Spectrum)
+                    document.Objects.back().Spectrum = std::move(spectrum);
             } else if (!inObject && IsCxfElement(xml, QLatin1String("ColorSpecification"))) {
                 specification.emplace(attribute("Id"), Specification{});
             } else if (specification && IsCxfElement(xml, QLatin1String("Illuminant"))) {
                 specification->second.Illuminant = xml.readElementText().trimmed();
             } else if (specification && IsCxfElement(xml, QLatin1String("Observer"))) {
                 specification->second.Observer = xml.readElementText().trimmed();
+            } else if (specification && IsCxfElement(xml, QLatin1String("WavelengthRange"))) {
+                specification->second.StartWL = Wavelength(attribute("StartWL"));
+                specification->second.Increment = Wavelength(attribute("Increment"));
             }
         } else if (token == QXmlStreamReader::EndElement) {
             if (IsCxfElement(xml, QLatin1String("Object"))) {
@@ -137,6 +181,52 @@ const LabValue& ChosenLab(const CxfObject& object, const QHash<QString, Specific
     return chosen != object.Labs.end() ? *chosen : object.Labs.front();
 }
 
+// The conditions a specification names, as CxF writes them: "D50", "2_Degree".
+std::optional<ViewingConditions> ConditionsOf(const Specification& specification)
+{
+    const QString observer = specification.Observer.section(u'_', 0, 0);
+    const std::optional<CieIlluminant> illuminant = IlluminantNamed(specification.Illuminant.toStdString());
+    const std::optional<CieObserver> angle = ObserverNamed(observer.toStdString());
+    if (!illuminant || !angle)
+        return std::nullopt;
+    return ViewingConditions{*illuminant, *angle};
+}
+
+// Every Object's spectrum on one grid: StartWL from the spectrum or its specification's
+// WavelengthRange, the step from that range's Increment.
+ScaleSpectra SpectraOf(const std::vector<CxfObject>& objects, const QHash<QString, Specification>& specifications)
+{
+    ScaleSpectra spectra;
+    for (const CxfObject& object : objects) {
+        const SpectrumValue& spectrum = *object.Spectrum;
+        const Specification specification = specifications.value(spectrum.Specification);
+        const std::optional<int32_t> start = spectrum.StartWL ? spectrum.StartWL : specification.StartWL;
+        if (!start || !specification.Increment)
+            throw LibraryError(spectrum.Line + ": ReflectanceSpectrum without StartWL or its MeasurementSpec's Increment");
+        std::vector<int32_t> wavelengths;
+        for (size_t i = 0; i < spectrum.Values.size(); ++i)
+            wavelengths.push_back(*start + *specification.Increment * int32_t(i));
+        WavelengthGrid grid;
+        try {
+            grid = UniformGrid(wavelengths);
+        } catch (const SpectrumError& error) {
+            throw LibraryError(spectrum.Line + ": " + error.what());
+        }
+        if (spectra.Reflectance.Grid.Bands > 0 && grid != spectra.Reflectance.Grid)
+            throw LibraryError(spectrum.Line + ": the spectra do not all sample the same wavelengths");
+        spectra.Reflectance.Grid = grid;
+        spectra.Reflectance.Factors.insert(spectra.Reflectance.Factors.end(), spectrum.Values.begin(), spectrum.Values.end());
+        if (!spectra.Declared)
+            spectra.Declared = ConditionsOf(specifications.value(object.Labs.empty() ? QString() : ChosenLab(object, specifications).Specification));
+    }
+    try {
+        MakeFactors(spectra.Reflectance, std::nullopt);
+    } catch (const SpectrumError& error) {
+        throw LibraryError(error.what());
+    }
+    return spectra;
+}
+
 }  // namespace
 
 bool IsCxfText(std::string_view head)
@@ -152,6 +242,22 @@ ColourLibrary ReadCxf(std::string_view bytes)
 {
     CxfDocument document = ParseCxf(bytes);
     ColourLibrary library;
+    // Spectra give the colours when every Object has one; their own L*a*b* is kept for the check.
+    const bool spectral = !document.Objects.empty() &&
+                          std::all_of(document.Objects.begin(), document.Objects.end(),
+                                      [](const CxfObject& object) { return object.Spectrum.has_value(); });
+    if (spectral) {
+        library.Spectral = SpectraOf(document.Objects, document.Specifications);
+        const bool allLab = std::none_of(document.Objects.begin(), document.Objects.end(),
+                                         [](const CxfObject& object) { return object.Labs.empty(); });
+        for (CxfObject& object : document.Objects) {
+            const std::array<float, 3> lab = allLab ? ChosenLab(object, document.Specifications).Lab : std::array<float, 3>{};
+            if (allLab)
+                library.Spectral.FileLab.push_back(lab);
+            library.Colours.push_back({std::move(object.Name), LibraryColour::Model::Lab, lab});
+        }
+        return library;
+    }
     library.Colours.reserve(document.Objects.size());
     for (CxfObject& object : document.Objects) {
         if (object.Labs.empty()) {

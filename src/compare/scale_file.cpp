@@ -15,11 +15,11 @@ namespace {
 
 // The file's entries from an open device, whichever reader its content asks for; returns the
 // skipped count of a colour library.
-int32_t ReadOpenScale(QIODevice& file, PatchTable& table, const QString& fileName)
+int32_t ReadOpenScale(QIODevice& file, PatchTable& table, const QString& fileName, const SpectralReading& spectral)
 {
-    if (ReadCgatsScale(file, fileName, table))
+    if (ReadCgatsScale(file, fileName, table, spectral))
         return 0;
-    if (const std::optional<int32_t> skipped = ReadColourLibrary(file, fileName, table))
+    if (const std::optional<int32_t> skipped = ReadColourLibrary(file, fileName, table, spectral))
         return *skipped;
     // A block at a time, so that a large scale never sits in memory twice, as bytes and as patches.
     ParseScaleBlocks([&](char* buffer, size_t size) { return file.read(buffer, qint64(size)); }, table,
@@ -42,25 +42,27 @@ QByteArray StandardInputBytes()
 
 }  // namespace
 
-int32_t LoadScaleFile(PatchTable& table, const QString& fileName)
+int32_t LoadScaleFile(PatchTable& table, const QString& fileName, const SpectralReading& spectral)
 {
     table.Clear();
-    const int32_t skipped = ReadScaleEntries(table, fileName);
+    if (spectral.Keep)
+        *spectral.Keep = {};
+    const int32_t skipped = ReadScaleEntries(table, fileName, spectral);
     table.LabToRgbAll();
     return skipped;
 }
 
-int32_t ReadScaleEntries(PatchTable& table, const QString& fileName)
+int32_t ReadScaleEntries(PatchTable& table, const QString& fileName, const SpectralReading& spectral)
 {
     if (fileName == StandardInputName) {
         QByteArray bytes = StandardInputBytes();
         QBuffer input(&bytes);
         input.open(QIODevice::ReadOnly);
-        return ReadOpenScale(input, table, fileName);
+        return ReadOpenScale(input, table, fileName, spectral);
     }
     // Only a regular file: the empty choice "Data/" is a folder, and a pipe would hold the window.
     QFile file;
     if (!OpenRegularFile(file, fileName))
         throw CannotOpenFile(fileName);
-    return ReadOpenScale(file, table, fileName);
+    return ReadOpenScale(file, table, fileName, spectral);
 }

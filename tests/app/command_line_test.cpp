@@ -8,7 +8,9 @@
 #include <QUrl>
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <optional>
+#include <vector>
 #include <gtest/gtest.h>
 
 #include "Unit1.h"
@@ -35,6 +37,56 @@ const QByteArray SamplesText = "// measured today\n"
                                "Mid\t50\t0\t0\n"
                                "Warm\t82\t11\t41\n"
                                "Olive\t60.5\t-20.25\t30\n";
+
+// CGATS spectra at 380 to 730 nm every 10 nm, a row per name: the values of `fields` (if any),
+// then the reflectance at each wavelength.
+struct SpectralRow {
+    QByteArray name;
+    QByteArray values;
+    std::vector<double> reflectance;
+};
+
+QByteArray SpectralCgats(const QByteArray& keywords, const QByteArray& fields, const std::vector<SpectralRow>& rows)
+{
+    QByteArray text = "CGATS.17\n" + keywords + "NUMBER_OF_FIELDS " + QByteArray::number(1 + fields.count(' ') + 36) +
+                      "\nBEGIN_DATA_FORMAT\nSAMPLE_NAME" + fields;
+    for (int nm = 380; nm <= 730; nm += 10)
+        text += " SPECTRAL_NM" + QByteArray::number(nm);
+    text += "\nEND_DATA_FORMAT\nNUMBER_OF_SETS " + QByteArray::number(qsizetype(rows.size())) + "\nBEGIN_DATA\n";
+    for (const SpectralRow& row : rows) {
+        text += row.name + row.values;
+        for (const double value : row.reflectance)
+            text += " " + QByteArray::number(value, 'f', 4);
+        text += "\n";
+    }
+    return text + "END_DATA\n";
+}
+
+std::vector<double> Flat(double factor)
+{
+    return std::vector<double>(36, factor);
+}
+
+// A red: 5 % in the blue rising to 75 % around 590 nm.
+std::vector<double> Rose()
+{
+    std::vector<double> values;
+    for (int nm = 380; nm <= 730; nm += 10)
+        values.push_back(0.05 + 0.7 / (1 + std::exp(-(nm - 590) / 15.0)));
+    return values;
+}
+
+// Rose plus a wave the D50/2° observer does not see (a metameric black): the same colour under
+// D50, another under tungsten light and the fluorescent lamp.
+const std::vector<double> Metamer = {
+    0.0501, 0.1043, 0.1422, 0.1534, 0.1402, 0.1083, 0.0709, 0.0323, 0.0071, 0.0021, 0.0236, 0.0645,
+    0.1121, 0.1452, 0.1523, 0.1332, 0.0972, 0.0630, 0.0553, 0.0968, 0.1989, 0.3504, 0.5187, 0.6649,
+    0.7638, 0.8082, 0.8050, 0.7678, 0.7166, 0.6718, 0.6497, 0.6583, 0.6955, 0.7498, 0.8040, 0.8409};
+
+// The scale's own L*a*b* is right for Grey and wrong for Rose.
+const QByteArray SpectralScaleText = SpectralCgats("MEASUREMENT_SOURCE \"Illumination=D50 ObserverAngle=2\"\n",
+                                                   " LAB_L LAB_A LAB_B", {{"Grey", " 76.07 0 0", Flat(0.5)}, {"Rose", " 50 0 0", Rose()}});
+const QByteArray SpectralSamplesText = SpectralCgats("", "", {{"Pale", "", Flat(0.48)}, {"Pink", "", Metamer}});
 
 // A CxF3 library with one colour and one Object measured only as a spectrum, which is skipped.
 const QByteArray FanDeckText = "<CxF xmlns='http://colorexchangeformat.com/CxF3-core'><Resources><ObjectCollection>"
@@ -80,6 +132,8 @@ protected:
         QDir().mkdir(QStringLiteral("Data"));
         Write(QStringLiteral("Data/scale_test.txt"), ScaleText);
         Write(QStringLiteral("samples.txt"), SamplesText);
+        Write(QStringLiteral("Data/scale_spectral.txt"), SpectralScaleText);
+        Write(QStringLiteral("spectral_samples.txt"), SpectralSamplesText);
         Write(QStringLiteral("Data/fan.cxf"), FanDeckText);
         Write(QStringLiteral("Data/cut.ase"), QByteArray("ASEF\0\1", 6));
     }
@@ -156,6 +210,21 @@ const Case Cases[] = {
      "{\"sample\":\"Olive\",\"closest\":[{\"rank\":1,\"name\":\"Sand, dark\",\"L\":71.6,\"a\":-4.5,\"b\":20.49,"
      "\"deltaE\":13.74}]}]}\n",
      ""},
+    // A flat grey is the same grey under every light: only the conditions' name changes.
+    {"SpectraUnderTheChosenLightAndObserver",
+     {"--scale", "Data/scale_spectral.txt", "--lab", "76,0,0", "--illuminant", "d65", "--observer", "10", "--format", "json", "--top", "1"}, 0,
+     "{\"references\":2,\"conditions\":\"D65/10°\",\"closest\":[{\"rank\":1,\"name\":\"Grey\",\"L\":76.06926,\"a\":0,\"b\":0,\"deltaE\":0.05}]}\n",
+     ""},
+    {"MetamerMatchesUnderD50OnlyWithAlso",
+     {"--scale", "Data/scale_spectral.txt", "--samples", "spectral_samples.txt", "--top", "1", "--also", "A,F11"}, 0,
+     "sample\trank\tname\tL\ta\tb\tdeltaE\tdeltaE A\tdeltaE F11\n"
+     "Pale\t1\tGrey\t76.07\t0.00\t0.00\t0.90\t0.90\t0.90\n"
+     "Pink\t1\tRose\t56.06\t53.89\t50.20\t0.02\t1.46\t3.36\n",
+     ""},
+    {"CheckOwnLabUnderTheDeclaredConditions", {"--check", "Data/scale_spectral.txt", "--illuminant", "A"}, 0,
+     "Data/scale_spectral.txt: 2 colours, their own L*a*b* against their spectra under D50/2° (as the file declares): "
+     "largest ΔE00 28.43 (Rose), mean 14.21\n",
+     ""},
     // The shipped chart as colour libraries, and a library with an entry it skips.
     {"SwatchExchangeScale", {"--scale", COLOUR_DATA_DIR "/chart24.ase", "--lab", "95.82,-0.15,0.48", "--top", "1"}, 0,
      "rank\tname\tL\ta\tb\tdeltaE\n1\tWhite\t95.82\t-0.15\t0.48\t0.00\n", ""},
@@ -204,6 +273,10 @@ const Case Cases[] = {
     {"FolderAsScale", {"--scale", "Data", "--lab", "1,2,3"}, 1, "", "Cannot open file Data\n"},
     {"MissingSamples", Scale + QStringList{"--samples", "none.txt"}, 1, "", "Cannot open file none.txt\n"},
     {"AbsurdSample", Scale + QStringList{"--lab", "3e38,0,0"}, 1, "", "Floating point overflow\n"},
+    {"AlsoWithoutSpectra", Scale + QStringList{"--samples", "samples.txt", "--also", "A"}, 1, "",
+     "the differences under other lights need spectra in the scale and in the samples file\n"},
+    {"CheckWithoutSpectra", {"--check", "Data/scale_test.txt"}, 1, "",
+     "Cannot read file Data/scale_test.txt: it has no spectra beside L*a*b* to check\n"},
     {"CorruptLibrary", {"--scale", "Data/cut.ase", "--lab", "1,2,3"}, 1, "", "Cannot read file Data/cut.ase: the header ends early\n"},
     {"PageInAMissingFolder", Scale + QStringList{"--lab", "1,2,3", "--page", "no/Sample.html"}, 1, "",
      "Cannot create file no/Sample.html\n"},
@@ -235,6 +308,16 @@ const Case Cases[] = {
      "ColourCompare: --formula: a factor is a positive number, not \"0\"\n"},
     {"NegativeTolerance", Scale + QStringList{"--lab", "1,2,3", "--tolerance", "-1"}, 2, "",
      "ColourCompare: --tolerance needs a number of 0 or more, not \"-1\"\n"},
+    {"UnknownIlluminant", Scale + QStringList{"--lab", "1,2,3", "--illuminant", "D75"}, 2, "",
+     "ColourCompare: --illuminant takes D50, D65, A, F2 or F11, not \"D75\"\n"},
+    {"UnknownObserver", Scale + QStringList{"--lab", "1,2,3", "--observer", "5"}, 2, "",
+     "ColourCompare: --observer is 2 or 10, not \"5\"\n"},
+    {"UnknownSecondLight", Scale + QStringList{"--samples", "samples.txt", "--also", "A,X"}, 2, "",
+     "ColourCompare: --also takes D50, D65, A, F2 or F11, not \"X\"\n"},
+    {"AlsoWithoutSamples", Scale + QStringList{"--lab", "1,2,3", "--also", "A"}, 2, "",
+     "ColourCompare: --also compares the spectra of a samples file; it needs --samples\n"},
+    {"CheckWithAScale", Scale + QStringList{"--check", "Data/scale_test.txt"}, 2, "",
+     "ColourCompare: --check goes with --illuminant and --observer only, not --scale\n"},
     {"UnknownOption", {"--colour"}, 2, "", "ColourCompare: Unknown option 'colour'.\n"},
     {"MissingValue", {"--scale"}, 2, "", "ColourCompare: Missing value after '--scale'.\n"},
     {"StrayArgument", Scale + QStringList{"--lab", "1,2,3", "extra"}, 2, "", "ColourCompare: unexpected argument \"extra\"\n"},
@@ -340,7 +423,7 @@ const HabitCase HabitCases[] = {
     {"EmptyStandardInput", {"--scale", "-", "--lab", "50,0,0"}, "", 0, "rank\tname\tL\ta\tb\tdeltaE\n", ""},
     {"RefusedChartOnStandardInput", {"--scale", "-", "--lab", "50,0,0"},
      "CGATS.17\nNUMBER_OF_FIELDS 1\nBEGIN_DATA_FORMAT\nSAMPLE_ID\nEND_DATA_FORMAT\nNUMBER_OF_SETS 1\nBEGIN_DATA\nx\nEND_DATA\n", 1, "",
-     "Cannot read file -: no LAB_L, LAB_A, LAB_B or XYZ_X, XYZ_Y, XYZ_Z fields\n"},
+     "Cannot read file -: no LAB_L, LAB_A, LAB_B, XYZ_X, XYZ_Y, XYZ_Z or spectral fields\n"},
     {"BothFromStandardInput", {"--scale", "-", "--samples", "-"}, SamplesText, 2, "",
      "ColourCompare: --scale and --samples cannot both read standard input\n"},
     {"BlanksAroundTheCommas", {"--scale", "Data/scale_test.txt", "--lab", "82, 11 ,\t41", "--top", "1"}, "", 0,
@@ -389,7 +472,8 @@ TEST_F(CommandLineFolder, HelpPrintsTheUsageOfEveryOption)
     EXPECT_TRUE(run.err.isEmpty());
     EXPECT_TRUE(run.out.startsWith("Usage:\n")) << run.out.toStdString();
     for (const char* option : {"--scale", "--lab", "--rgb", "--samples", "--top", "--page", "--open", "--format",
-                               "--formula", "--tolerance", "--components", "--help", "--version"})
+                               "--formula", "--tolerance", "--components", "--illuminant", "--observer", "--also",
+                               "--check", "--help", "--version"})
         EXPECT_TRUE(run.out.contains(option)) << option;
 }
 

@@ -280,3 +280,31 @@ TEST_F(ScaleSetting, UnwritableSettingsAreReportedAndTheBoxKeepsItsText)
 }
 
 }  // namespace
+
+namespace {
+
+// The light and the observer for spectra: chosen on the "Параметры" tab, written at once, and
+// read back by the next window; an unknown stored value falls back to D50 and 2°.
+TEST(LightSetting, ChoiceIsKeptAndReadByTheNextWindow)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("settings.ini"));
+    {
+        TForm1 form(path);
+        EXPECT_EQ(form.FConditions, ViewingConditions{});
+        QTest::keyClick(form.CBIlluminant, Qt::Key_End);  // the last of D50, D65, A, F2, F11
+        QTest::keyClick(form.CBObserver, Qt::Key_Down);
+        EXPECT_EQ(form.FConditions, (ViewingConditions{CieIlluminant::F11, CieObserver::TenDegree}));
+    }
+    EXPECT_EQ(FileBytes(path), QByteArray("[settings]\nIlluminant=F11\nObserver=10\n"));
+    {
+        TForm1 form(path);
+        EXPECT_EQ(form.CBIlluminant->currentText(), QStringLiteral("F11"));
+        EXPECT_EQ(form.FConditions, (ViewingConditions{CieIlluminant::F11, CieObserver::TenDegree}));
+    }
+    WriteBytes(path, "[settings]\nIlluminant=D75\nObserver=4\n");
+    TForm1 form(path);
+    EXPECT_EQ(form.FConditions, ViewingConditions{});
+}
+
+}  // namespace

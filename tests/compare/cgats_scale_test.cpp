@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "case_names.h"
+#include "cgats_reason.h"
 #include "file_errors.h"
 #include "scale_file.h"
 
@@ -115,7 +116,7 @@ const FileCase kFileCases[] = {
      "NUMBER_OF_SETS 2\nBEGIN_DATA\nIvory 82\n-1.5 12.25 Ink\n10 0 -0.5\nEND_DATA\n",
      kIvoryAndInk, nullptr},
     {"TabsCrLfAndOtherFields",
-     "IT8.7/2\r\nNUMBER_OF_FIELDS 7\r\nBEGIN_DATA_FORMAT\r\nSAMPLE_ID\tCMYK_C\tLAB_B\tLAB_A\tLAB_L\tSAMPLE_NAME\tSPECTRAL_NM380\r\n"
+     "IT8.7/2\r\nNUMBER_OF_FIELDS 7\r\nBEGIN_DATA_FORMAT\r\nSAMPLE_ID\tCMYK_C\tLAB_B\tLAB_A\tLAB_L\tSAMPLE_NAME\tCMYK_K\r\n"
      "END_DATA_FORMAT\r\nNUMBER_OF_SETS 2\r\nBEGIN_DATA\r\n"
      "1\t100\t12.25\t-1.5\t82\tIvory\t0.5\r\n2\t0\t-0.5\t0\t10\tInk\t0.1\r\nEND_DATA\r\n",
      kIvoryAndInk, nullptr},
@@ -140,14 +141,10 @@ const FileCase kFileCases[] = {
 
     {"Empty", "", {}, "the file is empty"},
     {"ByteOrderMarkOnly", "\xEF\xBB\xBF", {}, "the file is empty"},
-    {"SpectralOnly",
-     "CGATS.17\nNUMBER_OF_FIELDS 3\nBEGIN_DATA_FORMAT\nSAMPLE_ID SPECTRAL_NM380 SPECTRAL_NM390\nEND_DATA_FORMAT\n"
-     "NUMBER_OF_SETS 1\nBEGIN_DATA\nIvory 0.5 0.6\nEND_DATA\n",
-     {}, "no LAB_L, LAB_A, LAB_B or XYZ_X, XYZ_Y, XYZ_Z fields"},
     {"LabIncompleteAndRgb",
      "CGATS.17\nNUMBER_OF_FIELDS 6\nBEGIN_DATA_FORMAT\nSAMPLE_ID LAB_L LAB_A RGB_R RGB_G RGB_B\nEND_DATA_FORMAT\n"
      "NUMBER_OF_SETS 1\nBEGIN_DATA\nIvory 82 -1.5 255 250 240\nEND_DATA\n",
-     {}, "no LAB_L, LAB_A, LAB_B or XYZ_X, XYZ_Y, XYZ_Z fields"},
+     {}, "no LAB_L, LAB_A, LAB_B, XYZ_X, XYZ_Y, XYZ_Z or spectral fields"},
     {"RowNumbersWithoutANameField",
      "CGATS.17\nNUMBER_OF_FIELDS 3\nBEGIN_DATA_FORMAT\nLAB_L LAB_A LAB_B\nEND_DATA_FORMAT\n"
      "NUMBER_OF_SETS 2\nBEGIN_DATA\n82 -1.5 12.25\n10 0 -0.5\nEND_DATA\n",
@@ -208,7 +205,7 @@ const FileCase kFileCases[] = {
      "NUMBER_OF_SETS 1\nBEGIN_DATA\nIvory 82 -1.5 12.25\nEND_DATA\n",
      {}, ".INCLUDE of other files is not allowed"},
     {"NoDataFormatBlock", "CGATS.17\nNUMBER_OF_FIELDS 4\nNUMBER_OF_SETS 1\nBEGIN_DATA\nIvory 82 -1.5 12.25\nEND_DATA\n",
-     {}, "no LAB_L, LAB_A, LAB_B or XYZ_X, XYZ_Y, XYZ_Z fields"},
+     {}, "no LAB_L, LAB_A, LAB_B, XYZ_X, XYZ_Y, XYZ_Z or spectral fields"},
 };
 
 const FileCase& Case(std::string_view label)
@@ -222,12 +219,7 @@ TEST_P(CgatsFile, GivesItsPatchesInFileOrderOrItsReason)
 {
     const FileCase& row = GetParam();
     PatchTable table;
-    try {
-        ParseCgatsText(row.text, table);
-        EXPECT_EQ(row.reason, nullptr) << "read, though it should be refused";
-    } catch (const CgatsError& error) {
-        EXPECT_EQ(error.what(), std::string(row.reason ? row.reason : "(read)"));
-    }
+    EXPECT_EQ(ReasonOrRead(row.text, table), row.reason ? row.reason : "(read)");
     EXPECT_EQ(Patches(table), row.patches);
 }
 
