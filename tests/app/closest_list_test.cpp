@@ -4,6 +4,7 @@
 // keyboard and the clipboard; the row count kept in the settings.
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QFocusEvent>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -88,11 +89,12 @@ protected:
     }
 
     // What the compare button finds for the sample of the L*a*b* fields.
-    std::vector<std::string> ComparesClosest(const QString& scaleName, int32_t count) const
+    std::vector<std::string> ComparesClosest(const QString& scaleName, int32_t count,
+                                             const DifferenceChoice& difference = {}) const
     {
         CompareRequest request{ScalePath(scaleName), form->ReadNumber(form->Edit_L1->text()),
                                form->ReadNumber(form->Edit_a1->text()), form->ReadNumber(form->Edit_b1->text()),
-                               QString(), count};
+                               QString(), count, difference};
         PatchTable scale;
         PatchTable sample;
         std::vector<std::string> names;
@@ -207,6 +209,39 @@ TEST_F(ClosestListWindow, KeyboardCopiesAndTakesARow)
     EXPECT_EQ(Texts({form->Edit_L1->text(), form->Edit_a1->text(), form->Edit_b1->text()}), Texts({"55", "22.5", "15"}));
     EXPECT_EQ(list()->Model().Row(0).Name, "Ref");
     EXPECT_EQ(list()->Model().Row(0).DeltaE, 0.0f);
+}
+
+// The formula and the tolerance chosen on the "Параметры" tab rank the list as they rank the
+// compare, and each row says whether it lies within the tolerance and which way the sample is off.
+TEST_F(ClosestListWindow, FollowsTheFormulaAndToleranceChosen)
+{
+    // ΔE*ab puts Light first, CIEDE2000 puts it last.
+    const QString scaleName = QStringLiteral("scale_f.txt");
+    Write(ScalePath(scaleName), "Chroma\t50\t40\t0\r\nLight\t80\t0\t0\r\nYellowish\t50\t0\t35\r\n");
+    ChooseScale(scaleName);
+    TypeLab({"50", "0", "0"});
+    ASSERT_EQ(ListedNames(), ComparesClosest(scaleName, DefaultClosestRows));
+    ASSERT_EQ(ListedNames().back(), "Light");
+
+    auto* formula = form->findChild<QComboBox*>(QStringLiteral("CBFormula"));
+    auto* tolerance = form->findChild<QLineEdit*>(QStringLiteral("EditTolerance"));
+    ASSERT_NE(formula, nullptr);
+    ASSERT_NE(tolerance, nullptr);
+    const int de76 = formula->findData(int(FormulaKind::CIE76));
+    ASSERT_GE(de76, 0);
+    AndWait([&] {
+        formula->setCurrentIndex(de76);
+        emit formula->activated(de76);
+    });
+    AndWait([&] { QTest::keyClicks(tolerance, QStringLiteral("32")); });
+
+    const DifferenceChoice chosen{ParseFormula("de76"), 32.0f};
+    EXPECT_EQ(ListedNames(), ComparesClosest(scaleName, DefaultClosestRows, chosen));
+    EXPECT_EQ(list()->Model().index(0, 1).data().toString(), QStringLiteral("30.00 ✓"));
+    EXPECT_EQ(list()->Model().index(1, 1).data().toString(), QStringLiteral("35.00 ✗"));
+    EXPECT_EQ(list()->Model().index(0, 0).data(Qt::ToolTipRole).toString(),
+              QStringLiteral("Light, ΔE 30.00 ✓, в допуске, темнее"));
+    EXPECT_TRUE(errors.isEmpty());
 }
 
 TEST_F(ClosestListWindow, RowCountIsASettingKeptForTheNextStart)
