@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "Unit1.h"
+#include "closest_list.h"
 #include "error_box.h"
 #include "ini_file.h"
 
@@ -55,4 +56,6 @@ void TForm1::AddLightRows()
 void TForm1::ReadLightRows()
 {
     FConditions = {CieIlluminants[size_t(CBIlluminant->currentIndex())], CieObservers[size_t(CBObserver->currentIndex())]};
+    // The live list reads a spectral scale under the same light as the compare.
+    FClosestList->SetConditions(FConditions);
 }

@@ -76,6 +76,11 @@ void ClosestList::SetDifference(const DifferenceChoice& difference)
     search_.SetDifference(difference);
 }
 
+void ClosestList::SetConditions(const ViewingConditions& conditions)
+{
+    search_.SetConditions(conditions);
+}
+
 void ClosestList::FollowSample(const LabColour& sample)
 {
     search_.SetSample(sample);

@@ -21,6 +21,7 @@ public:
     void SetScale(const QString& path);
     void FollowSample(const LabColour& sample);
     void SetDifference(const DifferenceChoice& difference);
+    void SetConditions(const ViewingConditions& conditions);
     void SetRowCount(int32_t count);
 
     QTableView* Table() const { return table_; }

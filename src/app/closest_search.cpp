@@ -53,14 +53,14 @@ std::vector<float> Differences(const PatchTable& scale, const DifferenceFormula&
 // The scale last read, kept while its file keeps its size and time.
 class ScaleCache {
 public:
-    const PatchTable& Scale(const QString& path)
+    const PatchTable& Scale(const QString& path, const ViewingConditions& conditions)
     {
         const QFileInfo file(path);
-        const Stamp stamp{path, file.size(), file.lastModified()};
+        const Stamp stamp{path, conditions, file.size(), file.lastModified()};
         if (!table_ || !(stamp == stamp_)) {
             table_.reset();
             auto table = std::make_unique<PatchTable>();
-            LoadScaleFile(*table, path);
+            LoadScaleFile(*table, path, {conditions, nullptr});
             table_ = std::move(table);
             stamp_ = stamp;
         }
@@ -70,6 +70,7 @@ public:
 private:
     struct Stamp {
         QString path;
+        ViewingConditions conditions;
         qint64 size = 0;
         QDateTime modified;
         bool operator==(const Stamp&) const = default;
@@ -83,7 +84,7 @@ namespace {
 ClosestAnswer Answer(const ClosestQuestion& question, ScaleCache& cache)
 {
     try {
-        const PatchTable& scale = cache.Scale(question.ScalePath);
+        const PatchTable& scale = cache.Scale(question.ScalePath, question.Conditions);
         const DifferenceChoice& choice = question.Difference;
         const std::vector<float> differences = Differences(scale, choice.Formula, question.Sample);
         ClosestAnswer answer;
@@ -130,6 +131,12 @@ void ClosestSearch::SetSample(const LabColour& sample)
 void ClosestSearch::SetDifference(const DifferenceChoice& difference)
 {
     question_.Difference = difference;
+    Ask();
+}
+
+void ClosestSearch::SetConditions(const ViewingConditions& conditions)
+{
+    question_.Conditions = conditions;
     Ask();
 }
 

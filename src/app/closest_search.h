@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "closest_difference.h"
+#include "spectral.h"
 
 // One row of the list: a reference and its difference to the sample.
 struct ClosestRow {
@@ -38,6 +39,7 @@ struct ClosestQuestion {
     QString ScalePath;
     LabColour Sample;
     DifferenceChoice Difference;
+    ViewingConditions Conditions;  // for a scale given by spectra
     int32_t RowCount = 5;
 };
 
@@ -53,6 +55,7 @@ public:
     void SetScale(const QString& path);
     void SetSample(const LabColour& sample);
     void SetDifference(const DifferenceChoice& difference);
+    void SetConditions(const ViewingConditions& conditions);
     void SetRowCount(int32_t count);
 
 signals:
