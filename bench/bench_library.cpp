@@ -62,7 +62,7 @@ const LibraryFiles& Files()
             objects += CxfObject(p.Name, CxfLab("D50_2", Shortest(p.L), Shortest(p.a), Shortest(p.b)));
         }
         made.ase = Saved(QStringLiteral("bench.ase"), Ase(blocks));
-        made.cxf = Saved(QStringLiteral("bench.cxf"), Cxf(objects, CxfSpecification("D50_2", "D50", "2_Degree")));
+        made.cxf = Saved(QStringLiteral("bench.cxf"), Cxf(objects, CxfSetup("D50_2", "D50", "2_Degree")));
         return made;
     }();
     return files;

@@ -1,6 +1,6 @@
 // CxF3 through Qt's XML stream reader. Each Object's colour values are gathered into a record
-// first and one is chosen once the whole file, with its colour specifications, has been read:
-// the specifications may come after the objects that name them.
+// first and one is chosen once the whole file, with the light and observer each value names
+// (its ColorSpecification element), has been read: those may come after the objects.
 #include "cxf_scale.h"
 
 #include <QByteArray>
@@ -20,7 +20,7 @@ const QString CxfNamespace = QStringLiteral("http://colorexchangeformat.com/CxF3
 
 // The light and the observer a ColorSpecification's tristimulus values were computed for, and
 // the wavelengths its measurements sample.
-struct Specification {
+struct Setup {
     QString Illuminant;
     QString Observer;
     std::optional<int32_t> StartWL;
@@ -29,14 +29,14 @@ struct Specification {
 
 // A ReflectanceSpectrum: its values, and its StartWL where the element gives it.
 struct SpectrumValue {
-    QString Specification;
+    QString SetupId;  // the Id of its ColorSpecification
     std::optional<int32_t> StartWL;
     std::vector<float> Values;
     std::string Line;
 };
 
 struct LabValue {
-    QString Specification;  // the Id of its ColorSpecification
+    QString SetupId;  // the Id of its ColorSpecification
     std::array<float, 3> Lab{};
 };
 
@@ -49,7 +49,7 @@ struct CxfObject {
 
 struct CxfDocument {
     std::vector<CxfObject> Objects;
-    QHash<QString, Specification> Specifications;  // by Id
+    QHash<QString, Setup> Setups;  // by Id
 };
 
 QXmlStreamReader ReaderOf(std::string_view bytes)
@@ -126,7 +126,7 @@ CxfDocument ParseCxf(std::string_view bytes)
     QXmlStreamReader xml = ReaderOf(bytes);
     CxfDocument document;
     bool inObject = false;  // the last Object is being read
-    std::optional<std::pair<QString, Specification>> specification;
+    std::optional<std::pair<QString, Setup>> setup;
     while (!xml.atEnd()) {
         const QXmlStreamReader::TokenType token = xml.readNext();
         if (token == QXmlStreamReader::StartElement) {
@@ -144,21 +144,21 @@ CxfDocument ParseCxf(std::string_view bytes)
                 if (!document.Objects.back().Spectrum)
                     document.Objects.back().Spectrum = std::move(spectrum);
             } else if (!inObject && IsCxfElement(xml, QLatin1String("ColorSpecification"))) {
-                specification.emplace(attribute("Id"), Specification{});
-            } else if (specification && IsCxfElement(xml, QLatin1String("Illuminant"))) {
-                specification->second.Illuminant = xml.readElementText().trimmed();
-            } else if (specification && IsCxfElement(xml, QLatin1String("Observer"))) {
-                specification->second.Observer = xml.readElementText().trimmed();
-            } else if (specification && IsCxfElement(xml, QLatin1String("WavelengthRange"))) {
-                specification->second.StartWL = Wavelength(attribute("StartWL"));
-                specification->second.Increment = Wavelength(attribute("Increment"));
+                setup.emplace(attribute("Id"), Setup{});
+            } else if (setup && IsCxfElement(xml, QLatin1String("Illuminant"))) {
+                setup->second.Illuminant = xml.readElementText().trimmed();
+            } else if (setup && IsCxfElement(xml, QLatin1String("Observer"))) {
+                setup->second.Observer = xml.readElementText().trimmed();
+            } else if (setup && IsCxfElement(xml, QLatin1String("WavelengthRange"))) {
+                setup->second.StartWL = Wavelength(attribute("StartWL"));
+                setup->second.Increment = Wavelength(attribute("Increment"));
             }
         } else if (token == QXmlStreamReader::EndElement) {
             if (IsCxfElement(xml, QLatin1String("Object"))) {
                 inObject = false;
-            } else if (specification && IsCxfElement(xml, QLatin1String("ColorSpecification"))) {
-                document.Specifications.insert(specification->first, specification->second);
-                specification.reset();
+            } else if (setup && IsCxfElement(xml, QLatin1String("ColorSpecification"))) {
+                document.Setups.insert(setup->first, setup->second);
+                setup.reset();
             }
         }
     }
@@ -169,43 +169,43 @@ CxfDocument ParseCxf(std::string_view bytes)
 
 // Library values are compared as the numbers they are, so an Object measured several ways gives
 // one of them: the one for D50 and the 2° observer, the viewing of the graphic arts and of ICC
-// profiles, else its first. A value naming a specification the file lacks counts as the others.
-const LabValue& ChosenLab(const CxfObject& object, const QHash<QString, Specification>& specifications)
+// profiles, else its first. A value naming a setup the file lacks counts as the others.
+const LabValue& ChosenLab(const CxfObject& object, const QHash<QString, Setup>& setups)
 {
     const auto graphicArts = [&](const LabValue& value) {
-        const auto found = specifications.constFind(value.Specification);
-        return found != specifications.cend() && found->Illuminant.compare(QLatin1String("D50"), Qt::CaseInsensitive) == 0 &&
+        const auto found = setups.constFind(value.SetupId);
+        return found != setups.cend() && found->Illuminant.compare(QLatin1String("D50"), Qt::CaseInsensitive) == 0 &&
                found->Observer.startsWith(u'2');
     };
     const auto chosen = std::find_if(object.Labs.begin(), object.Labs.end(), graphicArts);
     return chosen != object.Labs.end() ? *chosen : object.Labs.front();
 }
 
-// The conditions a specification names, as CxF writes them: "D50", "2_Degree".
-std::optional<ViewingConditions> ConditionsOf(const Specification& specification)
+// The conditions a setup names, as CxF writes them: "D50", "2_Degree".
+std::optional<ViewingConditions> ConditionsOf(const Setup& setup)
 {
-    const QString observer = specification.Observer.section(u'_', 0, 0);
-    const std::optional<CieIlluminant> illuminant = IlluminantNamed(specification.Illuminant.toStdString());
+    const QString observer = setup.Observer.section(u'_', 0, 0);
+    const std::optional<CieIlluminant> illuminant = IlluminantNamed(setup.Illuminant.toStdString());
     const std::optional<CieObserver> angle = ObserverNamed(observer.toStdString());
     if (!illuminant || !angle)
         return std::nullopt;
     return ViewingConditions{*illuminant, *angle};
 }
 
-// Every Object's spectrum on one grid: StartWL from the spectrum or its specification's
+// Every Object's spectrum on one grid: StartWL from the spectrum or its setup's
 // WavelengthRange, the step from that range's Increment.
-ScaleSpectra SpectraOf(const std::vector<CxfObject>& objects, const QHash<QString, Specification>& specifications)
+ScaleSpectra SpectraOf(const std::vector<CxfObject>& objects, const QHash<QString, Setup>& setups)
 {
     ScaleSpectra spectra;
     for (const CxfObject& object : objects) {
         const SpectrumValue& spectrum = *object.Spectrum;
-        const Specification specification = specifications.value(spectrum.Specification);
-        const std::optional<int32_t> start = spectrum.StartWL ? spectrum.StartWL : specification.StartWL;
-        if (!start || !specification.Increment)
+        const Setup setup = setups.value(spectrum.SetupId);
+        const std::optional<int32_t> start = spectrum.StartWL ? spectrum.StartWL : setup.StartWL;
+        if (!start || !setup.Increment)
             throw LibraryError(spectrum.Line + ": ReflectanceSpectrum without StartWL or its MeasurementSpec's Increment");
         std::vector<int32_t> wavelengths;
         for (size_t i = 0; i < spectrum.Values.size(); ++i)
-            wavelengths.push_back(*start + *specification.Increment * int32_t(i));
+            wavelengths.push_back(*start + *setup.Increment * int32_t(i));
         WavelengthGrid grid;
         try {
             grid = UniformGrid(wavelengths);
@@ -217,7 +217,7 @@ ScaleSpectra SpectraOf(const std::vector<CxfObject>& objects, const QHash<QStrin
         spectra.Reflectance.Grid = grid;
         spectra.Reflectance.Factors.insert(spectra.Reflectance.Factors.end(), spectrum.Values.begin(), spectrum.Values.end());
         if (!spectra.Declared)
-            spectra.Declared = ConditionsOf(specifications.value(object.Labs.empty() ? QString() : ChosenLab(object, specifications).Specification));
+            spectra.Declared = ConditionsOf(setups.value(object.Labs.empty() ? QString() : ChosenLab(object, setups).SetupId));
     }
     try {
         MakeFactors(spectra.Reflectance, std::nullopt);
@@ -247,11 +247,11 @@ ColourLibrary ReadCxf(std::string_view bytes)
                           std::all_of(document.Objects.begin(), document.Objects.end(),
                                       [](const CxfObject& object) { return object.Spectrum.has_value(); });
     if (spectral) {
-        library.Spectral = SpectraOf(document.Objects, document.Specifications);
+        library.Spectral = SpectraOf(document.Objects, document.Setups);
         const bool allLab = std::none_of(document.Objects.begin(), document.Objects.end(),
                                          [](const CxfObject& object) { return object.Labs.empty(); });
         for (CxfObject& object : document.Objects) {
-            const std::array<float, 3> lab = allLab ? ChosenLab(object, document.Specifications).Lab : std::array<float, 3>{};
+            const std::array<float, 3> lab = allLab ? ChosenLab(object, document.Setups).Lab : std::array<float, 3>{};
             if (allLab)
                 library.Spectral.FileLab.push_back(lab);
             library.Colours.push_back({std::move(object.Name), LibraryColour::Model::Lab, lab});
@@ -264,7 +264,7 @@ ColourLibrary ReadCxf(std::string_view bytes)
             ++library.Skipped;
             continue;
         }
-        const LabValue& lab = ChosenLab(object, document.Specifications);
+        const LabValue& lab = ChosenLab(object, document.Setups);
         library.Colours.push_back({std::move(object.Name), LibraryColour::Model::Lab, lab.Lab});
     }
     return library;

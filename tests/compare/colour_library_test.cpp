@@ -35,20 +35,20 @@ struct LibraryCase {
 constexpr auto Lab = LibraryColour::Model::Lab;
 constexpr auto Srgb = LibraryColour::Model::Srgb;
 
-// Specifications for the CxF cases: D50 with the 2° observer, and D65 with the 10°.
-const std::string kSpecifications = CxfSpecification("D50_2", "D50", "2_Degree") + CxfSpecification("D65_10", "D65", "10_Degree");
+// Setups for the CxF cases: D50 with the 2° observer, and D65 with the 10°.
+const std::string kSetups = CxfSetup("D50_2", "D50", "2_Degree") + CxfSetup("D65_10", "D65", "10_Degree");
 
 const LibraryCase kCxfCases[] = {
     {"LabOfEachObject",
      Cxf(CxfObject("Ivory", CxfLab("D50_2", "82", "-1.5", "12.25")) + CxfObject("Ink", CxfLab("D50_2", " 10 ", "0", "-0.5e0")),
-         kSpecifications),
+         kSetups),
      {{"Ivory", Lab, {82, -1.5f, 12.25f}}, {"Ink", Lab, {10, 0, -0.5f}}}, 0, ""},
     {"D50TwoDegreesChosenWhereSeveral",
      Cxf(CxfObject("Ivory", CxfLab("D65_10", "81", "-1", "12") + CxfLab("D50_2", "82", "-1.5", "12.25")) +
              CxfObject("Ink", CxfLab("D65_10", "10", "0", "-0.5") + CxfLab("Nowhere", "11", "0", "0")),
-         kSpecifications),
+         kSetups),
      {{"Ivory", Lab, {82, -1.5f, 12.25f}}, {"Ink", Lab, {10, 0, -0.5f}}}, 0, ""},
-    {"SpecificationsAfterTheObjectsAndOtherPrefix",
+    {"SetupsAfterTheObjectsAndOtherPrefix",
      "<?xml version=\"1.0\"?>\n<x:CxF xmlns:x=\"http://colorexchangeformat.com/CxF3-core\"><x:Resources>"
      "<x:ObjectCollection><x:Object Id=\"7\"><x:ColorValues><x:ColorCIELab ColorSpecification=\"s\">"
      "<x:L>1</x:L><x:A>2</x:A><x:B>3</x:B></x:ColorCIELab></x:ColorValues></x:Object></x:ObjectCollection>"
@@ -58,11 +58,11 @@ const LibraryCase kCxfCases[] = {
     {"ObjectsWithoutLabSkipped",
      Cxf(CxfObject("Spectrum", "<cc:ReflectanceSpectrum ColorSpecification=\"D50_2\" StartWL=\"380\">0.1 0.2</cc:ReflectanceSpectrum>") +
              CxfObject("Name & \"quotes\" <b>", CxfLab("D50_2", "50", "0", "0")) + CxfObject("Cmyk", "<cc:ColorCMYK><cc:Cyan>100</cc:Cyan></cc:ColorCMYK>"),
-         kSpecifications),
+         kSetups),
      {{"Name & \"quotes\" <b>", Lab, {50, 0, 0}}}, 2, ""},
 
-    {"NothingUsable", Cxf(CxfObject("Spectrum", ""), kSpecifications), {}, 1, "no colour with L*a*b* or sRGB in it (1 skipped)"},
-    {"Truncated", Cxf(CxfObject("Ivory", CxfLab("D50_2", "82", "-1.5", "12.25")), kSpecifications).substr(0, 300), {}, 0,
+    {"NothingUsable", Cxf(CxfObject("Spectrum", ""), kSetups), {}, 1, "no colour with L*a*b* or sRGB in it (1 skipped)"},
+    {"Truncated", Cxf(CxfObject("Ivory", CxfLab("D50_2", "82", "-1.5", "12.25")), kSetups).substr(0, 300), {}, 0,
      "XML error at line 4: Premature end of document."},
     {"NotWellFormed", "<cc:CxF xmlns:cc=\"http://colorexchangeformat.com/CxF3-core\">\n<cc:Object></cc:CxF>", {}, 0,
      "XML error at line 2: Opening and ending tag mismatch."},

@@ -34,12 +34,12 @@ std::string ProfileBytes(const Profile& profile)
 
 }  // namespace
 
-std::string Cxf(std::string_view objects, std::string_view specifications)
+std::string Cxf(std::string_view objects, std::string_view setups)
 {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
            "<cc:CxF xmlns:cc=\"http://colorexchangeformat.com/CxF3-core\">\n"
            "<cc:Resources><cc:ObjectCollection>\n" +
-           std::string(objects) + "</cc:ObjectCollection>\n<cc:ColorSpecificationCollection>\n" + std::string(specifications) +
+           std::string(objects) + "</cc:ObjectCollection>\n<cc:ColorSpecificationCollection>\n" + std::string(setups) +
            "</cc:ColorSpecificationCollection></cc:Resources>\n</cc:CxF>\n";
 }
 
@@ -49,13 +49,13 @@ std::string CxfObject(std::string_view name, std::string_view colourValues)
            std::string(colourValues) + "</cc:ColorValues></cc:Object>\n";
 }
 
-std::string CxfLab(std::string_view specification, std::string_view L, std::string_view A, std::string_view B)
+std::string CxfLab(std::string_view setup, std::string_view L, std::string_view A, std::string_view B)
 {
-    return "<cc:ColorCIELab ColorSpecification=\"" + std::string(specification) + "\"><cc:L>" + std::string(L) + "</cc:L><cc:A>" +
+    return "<cc:ColorCIELab ColorSpecification=\"" + std::string(setup) + "\"><cc:L>" + std::string(L) + "</cc:L><cc:A>" +
            std::string(A) + "</cc:A><cc:B>" + std::string(B) + "</cc:B></cc:ColorCIELab>";
 }
 
-std::string CxfSpecification(std::string_view id, std::string_view illuminant, std::string_view observer)
+std::string CxfSetup(std::string_view id, std::string_view illuminant, std::string_view observer)
 {
     return "<cc:ColorSpecification Id=\"" + std::string(id) + "\"><cc:TristimulusSpec><cc:Illuminant>" + std::string(illuminant) +
            "</cc:Illuminant><cc:Observer>" + std::string(observer) +

@@ -11,11 +11,11 @@
 #include <vector>
 
 // CxF3 with the prefix "cc": a document whose ObjectCollection holds `objects` (one a line, from
-// line 4) and whose ColorSpecificationCollection holds `specifications`.
-std::string Cxf(std::string_view objects, std::string_view specifications);
+// line 4) and whose ColorSpecificationCollection holds `setups`.
+std::string Cxf(std::string_view objects, std::string_view setups);
 std::string CxfObject(std::string_view name, std::string_view colourValues);
-std::string CxfLab(std::string_view specification, std::string_view L, std::string_view A, std::string_view B);
-std::string CxfSpecification(std::string_view id, std::string_view illuminant, std::string_view observer);
+std::string CxfLab(std::string_view setup, std::string_view L, std::string_view A, std::string_view B);
+std::string CxfSetup(std::string_view id, std::string_view illuminant, std::string_view observer);
 
 // Adobe swatch exchange: big-endian, blocks of a type, a length and a body.
 std::string AseU16(uint16_t value);

@@ -50,7 +50,7 @@ int main(int argc, char** argv)
     blocks.push_back(AseBlock(0xC002, ""));
 
     const bool saved = Save(folder + QStringLiteral("chart24.ase"), Ase(blocks)) &&
-                       Save(folder + QStringLiteral("chart24.cxf"), Cxf(objects, CxfSpecification("D50_2", "D50", "2_Degree"))) &&
+                       Save(folder + QStringLiteral("chart24.cxf"), Cxf(objects, CxfSetup("D50_2", "D50", "2_Degree"))) &&
                        Save(folder + QStringLiteral("chart24.icc"), NamedColourProfile(named, 4.3, cmsSigLabData));
     if (!saved)
         std::fputs("Cannot write the examples\n", stderr);

@@ -66,7 +66,7 @@ std::vector<T> Joined(std::vector<T> left, const std::vector<T>& right)
 }
 
 // CxF3 Objects with a ReflectanceSpectrum each: `start` as the spectrum's StartWL when given,
-// the specification "M" sampling from 380 nm every `increment` nm when that is given.
+// the ColorSpecification "M" sampling from 380 nm every `increment` nm when that is given.
 std::string CxfSpectra(const std::vector<std::vector<std::string>>& spectra, const std::string& start, const std::string& increment)
 {
     std::string objects;
