@@ -1,7 +1,7 @@
 // Swatch exchange files have no published format description; the layout is the one
-// independent readers agree on: big-endian numbers, a header of "ASEF", the version 1.0 and a block count, then
-// blocks of a type, a length and that many bytes. The reader walks by the lengths, so a block it
-// does not know, or bytes a block has beyond what it reads, pass.
+// independent readers agree on: big-endian numbers, a header of "ASEF", the version 1.0 and a
+// block count, then blocks of a type, a length and that many bytes. The reader walks by the
+// lengths, so a block it does not know, or bytes a block has beyond what it reads, pass.
 #include "ase_scale.h"
 
 #include <QString>
