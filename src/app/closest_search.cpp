@@ -3,9 +3,9 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <exception>
-#include <span>
 
 #include "Unitpatches.h"
+#include "all_cores.h"
 #include "closest_selection.h"
 #include "colourist_words.h"
 #include "error_box.h"
@@ -13,38 +13,16 @@
 
 namespace {
 
-// Below this many references a second thread costs more than it saves (about 0.1 ms to start,
-// against about 0.16 µs a difference).
-constexpr size_t FewestForTwoThreads = 4000;
-
-// Each reference's difference to the sample, in file order; on two threads for a large scale.
+// Each reference's difference to the sample, in file order; on all cores for a large scale.
 std::vector<float> Differences(const PatchTable& scale, const DifferenceFormula& formula, const LabColour& sample)
 {
     std::vector<float> differences(size_t(scale.Count()));
-    const auto share = [&](size_t begin, size_t end) {
+    ForEachShare(differences.size(), FewestPatchesForThreads, [&](size_t begin, size_t end) {
         for (size_t k = begin; k < end; ++k) {
             const FPatch& p = *scale.Patches[k];
             differences[k] = ClosestDifference(formula, sample, {p.L, p.a, p.b});
         }
-    };
-    if (differences.size() < FewestForTwoThreads || std::thread::hardware_concurrency() < 2) {
-        share(0, differences.size());
-        return differences;
-    }
-    const size_t half = differences.size() / 2;
-    std::exception_ptr secondError;
-    {
-        const std::jthread second([&] {
-            try {
-                share(half, differences.size());
-            } catch (...) {
-                secondError = std::current_exception();
-            }
-        });
-        share(0, half);
-    }
-    if (secondError)
-        std::rethrow_exception(secondError);
+    });
     return differences;
 }
 
