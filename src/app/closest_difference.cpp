@@ -7,7 +7,7 @@ float ClosestDifference(const DifferenceFormula& formula, const LabColour& sampl
     return Difference(formula, reference.L, reference.a, reference.b, sample.L, sample.a, sample.b);
 }
 
-DifferenceText DescribeDifference(float difference, std::optional<bool> within, const QString& words,
+DifferenceText RowDifferenceText(float difference, std::optional<bool> within, const QString& words,
                                   const QString& decimalSeparator)
 {
     QString value = QString::fromStdString(FormatFixed(difference, 2, decimalSeparator.toStdString()));

@@ -18,5 +18,5 @@ struct DifferenceText {
     QString value;
     QString verdict;
 };
-DifferenceText DescribeDifference(float difference, std::optional<bool> within, const QString& words,
+DifferenceText RowDifferenceText(float difference, std::optional<bool> within, const QString& words,
                                   const QString& decimalSeparator);

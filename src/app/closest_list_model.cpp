@@ -32,7 +32,7 @@ QVariant ClosestListModel::data(const QModelIndex& index, int role) const
     const bool name = index.column() == NameColumn;
     switch (role) {
     case Qt::DisplayRole:
-        return name ? QString::fromUtf8(row.Name) : DescribeDifference(row.DeltaE, row.Within, row.Words, decimalSeparator_).value;
+        return name ? QString::fromUtf8(row.Name) : RowDifferenceText(row.DeltaE, row.Within, row.Words, decimalSeparator_).value;
     case Qt::DecorationRole:
         // The engine's display colour is 0x00BBGGRR, red in the low byte.
         return name ? QVariant(QColor(int(row.Color & 0xFF), int((row.Color >> 8) & 0xFF), int((row.Color >> 16) & 0xFF)))
@@ -50,7 +50,7 @@ QVariant ClosestListModel::data(const QModelIndex& index, int role) const
 // "Name, ΔE 1.23", and the verdict where there is one.
 QString ClosestListModel::SpokenText(const ClosestRow& row) const
 {
-    const DifferenceText difference = DescribeDifference(row.DeltaE, row.Within, row.Words, decimalSeparator_);
+    const DifferenceText difference = RowDifferenceText(row.DeltaE, row.Within, row.Words, decimalSeparator_);
     QString text = QString::fromUtf8(row.Name) + QStringLiteral(", ΔE ") + difference.value;
     if (!difference.verdict.isEmpty())
         text += QStringLiteral(", ") + difference.verdict;
