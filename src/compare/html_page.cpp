@@ -3,7 +3,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <algorithm>
 #include <array>
 #include <cstring>
 #include <string>
@@ -127,33 +126,16 @@ constexpr std::string_view EntityFor(char c)
 // at most LongestEntity bytes each.
 constexpr size_t LongestEntity = 6;
 
-// The characters EntityFor replaces, as bits of one mask: a name's bytes are tested a run at a time.
-constexpr uint64_t EntityMarks = [] {
-    uint64_t marks = 0;
-    for (int c = 0; c < 256; ++c)
-        if (!EntityFor(char(c)).empty())
-            marks |= c < 64 ? uint64_t(1) << c : ~uint64_t(0);  // a mark above 63 fails the check below
-    return marks;
-}();
-static_assert(EntityMarks != ~uint64_t(0), "every character replaced lies below 64");
-
-bool NeedsEntity(char c)
-{
-    const auto byte = static_cast<unsigned char>(c);
-    return byte < 64 && (EntityMarks >> byte & 1) != 0;
-}
-
 char* PutEscapedHtml(char* out, std::string_view text)
 {
-    // Names seldom hold any of the four: the runs between them go out whole.
-    for (;;) {
-        const size_t run = size_t(std::find_if(text.begin(), text.end(), [](char c) { return NeedsEntity(c); }) - text.begin());
-        out = Put(out, text.substr(0, run));
-        if (run == text.size())
-            return out;
-        out = Put(out, EntityFor(text[run]));
-        text.remove_prefix(run + 1);
+    for (const char c : text) {
+        const std::string_view entity = EntityFor(c);
+        if (entity.empty())
+            *out++ = c;
+        else
+            out = Put(out, entity);
     }
+    return out;
 }
 
 // The fixed start of a row block up to the reference's colour, with the sample's colour in it,

@@ -8,7 +8,6 @@
 #include <utility>
 
 #include "Unitpatches.h"
-#include "exact_shortcuts.h"
 #include "float_errors.h"
 
 namespace {
@@ -184,7 +183,7 @@ void PatchTable::LabToXyz(FPatch& p) const
     const float fz3 = ToFloat(Wide(fz) * Wide(fz) * Wide(fz));
     const float xr = fromF(fx, fx3);
     // The cube of (L* + 16)/116 afresh, not of the rounded fy.
-    const float yr = p.L > KappaEpsilon ? CubeToFloat((Wide(p.L) + 16.0) / 116.0)
+    const float yr = p.L > KappaEpsilon ? ToFloat(std::pow((Wide(p.L) + 16.0) / 116.0, 3.0))
                                         : ToFloat(Wide(p.L) / Wide(Kappa));
     const float zr = fromF(fz, fz3);
     p.X = ToFloat(Wide(xr) * Wide(LabWhite[0]));
@@ -235,7 +234,8 @@ void PatchTable::XyzToLab(FPatch& p) const
 float PatchTable::Compand(float linear) const
 {
     return Mirrored(linear, [](float v) {
-        return Wide(v) > 0.0031308 ? SrgbPowerSegment(Wide(v)) : ToFloat(12.92 * Wide(v));
+        return ToFloat(Wide(v) > 0.0031308 ? 1.055 * std::pow(Wide(v), 1.0 / 2.4) - 0.055
+                                           : 12.92 * Wide(v));
     });
 }
 

@@ -14,13 +14,13 @@
 #include <numbers>
 
 #include "difference_formulas.h"
-#include "exact_shortcuts.h"
 #include "float_errors.h"
 
 namespace {
 
 constexpr double pow25To7 = 6103515625.0;  // 25^7
 constexpr double radiansPerDegree = std::numbers::pi / 180.0;
+constexpr double degreesPerRadian = 180.0 / std::numbers::pi;
 
 // Stands in for b when a' = b = 0, so atan2(0, 0) is never taken. The resulting hue of 90° never
 // shows: ΔH' is 0 whenever either C' is 0, and with it every term that reads the hue.
@@ -43,7 +43,7 @@ float SeventhPower(float x)
 float HueAngle(float b, float aPrime)
 {
     const float bForAngle = (b == 0.0f && aPrime == 0.0f) ? neutralHueNudge : b;
-    const float h = HueDegrees(bForAngle, aPrime);
+    const float h = ToFloat(std::atan2(double(bForAngle), double(aPrime)) * degreesPerRadian);
     return h < 0.0f ? ToFloat(double(h) + 360.0) : h;
 }
 
@@ -63,6 +63,11 @@ float MeanHue(float h1Prime, float h2Prime)
     if (std::fabs(double(h1Prime) - double(h2Prime)) <= 180.0)
         return ToFloat(sum * 0.5);
     return ToFloat((sum < 360.0 ? sum + 360.0 : sum - 360.0) * 0.5);
+}
+
+double CosDegrees(double degrees)
+{
+    return std::cos(degrees * radiansPerDegree);
 }
 
 // The whole formula, inlined into both entries: with the factors 1 the products k·S fold away,
@@ -92,7 +97,10 @@ float MeanHue(float h1Prime, float h2Prime)
     const float barLPrime = ToFloat((double(L1) + double(L2)) * 0.5);               // Eq. 11
     const float barCPrime = ToFloat((double(C1Prime) + double(C2Prime)) * 0.5);     // Eq. 12
     const float barhPrime = MeanHue(h1Prime, h2Prime);                               // Eq. 13
-    const float T = HueWeighting(barhPrime);                                         // Eq. 14
+    const float T = ToFloat(1.0 - 0.17 * CosDegrees(barhPrime - 30.0)
+                            + 0.24 * CosDegrees(2.0 * barhPrime)
+                            + 0.32 * CosDegrees(3.0 * barhPrime + 6.0)
+                            - 0.20 * CosDegrees(4.0 * barhPrime - 63.0));             // Eq. 14
     const float deltaTheta =
         ToFloat(30.0 * std::exp(-Square((barhPrime - 275.0) / 25.0)));             // Eq. 15
     const float barCPrime7 = SeventhPower(barCPrime);                                // Eq. 16
