@@ -114,7 +114,7 @@ BatchResult CompareBatch(const QString& scalePath, const QString& samplesPath, i
         result.Samples.push_back({sample.Name, RankReferences(scale, sample, closest, formula)});
     }
     if (!spectral.Also.empty())
-        AddDifferencesUnder(result, spectral.Also, spectral.Conditions.Observer, scaleSpectra, sampleSpectra);
+        AddDifferencesUnder(result, spectral.Also, spectral.Conditions.Observer, formula, scaleSpectra, sampleSpectra);
     return result;
 }
 

@@ -7,9 +7,10 @@
 
 namespace {
 
-float Difference(const std::array<float, 3>& standard, const std::array<float, 3>& batch)
+float DifferenceBetween(const DifferenceFormula& formula, const std::array<float, 3>& standard,
+                        const std::array<float, 3>& batch)
 {
-    return PatchTable::DeltaE2000(standard[0], standard[1], standard[2], batch[0], batch[1], batch[2]);
+    return Difference(formula, standard[0], standard[1], standard[2], batch[0], batch[1], batch[2]);
 }
 
 }  // namespace
@@ -27,7 +28,8 @@ LabCheck CheckFileLab(const QString& path, ViewingConditions otherwise)
     const TristimulusWeights weights(check.Conditions, spectra.Reflectance.Grid);
     double sum = 0;
     for (int32_t i = 0; i < table.Count(); ++i) {
-        const float difference = Difference(spectra.FileLab[size_t(i)], weights.Lab(spectra.Reflectance.Row(i)));
+        const float difference =
+            DifferenceBetween({}, spectra.FileLab[size_t(i)], weights.Lab(spectra.Reflectance.Row(i)));
         sum += difference;
         if (difference >= check.Largest && (difference > check.Largest || check.LargestName.empty())) {
             check.Largest = difference;
@@ -40,7 +42,7 @@ LabCheck CheckFileLab(const QString& path, ViewingConditions otherwise)
 }
 
 void AddDifferencesUnder(BatchResult& batch, const std::vector<CieIlluminant>& lights, CieObserver observer,
-                         const ScaleSpectra& scale, const ScaleSpectra& samples)
+                         const DifferenceFormula& formula, const ScaleSpectra& scale, const ScaleSpectra& samples)
 {
     if (scale.Reflectance.Count() == 0 || samples.Reflectance.Count() == 0)
         throw SpectrumError("the differences under other lights need spectra in the scale and in the samples file");
@@ -51,7 +53,8 @@ void AddDifferencesUnder(BatchResult& batch, const std::vector<CieIlluminant>& l
         for (size_t s = 0; s < batch.Samples.size(); ++s) {
             const std::array<float, 3> sample = sampleWeights.Lab(samples.Reflectance.Row(int32_t(s)));
             for (ClosestReference& reference : batch.Samples[s].Closest)
-                reference.DeltaEUnder.push_back(Difference(references.Lab(scale.Reflectance.Row(reference.Index)), sample));
+                reference.DeltaEUnder.push_back(
+                    DifferenceBetween(formula, references.Lab(scale.Reflectance.Row(reference.Index)), sample));
         }
     }
 }

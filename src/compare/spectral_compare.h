@@ -25,6 +25,7 @@ struct LabCheck {
 LabCheck CheckFileLab(const QString& path, ViewingConditions otherwise);
 
 // Gives each closest reference of the batch its difference to the sample under each of
-// `lights` with the batch's observer (the metamerism check). Needs spectra on both sides.
+// `lights`, with the batch's observer and formula (the metamerism check). Needs spectra on both
+// sides.
 void AddDifferencesUnder(BatchResult& batch, const std::vector<CieIlluminant>& lights, CieObserver observer,
-                         const ScaleSpectra& scale, const ScaleSpectra& samples);
+                         const DifferenceFormula& formula, const ScaleSpectra& scale, const ScaleSpectra& samples);

@@ -221,6 +221,13 @@ const Case Cases[] = {
      "Pale\t1\tGrey\t76.07\t0.00\t0.00\t0.90\t0.90\t0.90\n"
      "Pink\t1\tRose\t56.06\t53.89\t50.20\t0.02\t1.46\t3.36\n",
      ""},
+    // Under the light of the main column, the column of --also repeats it, by the same formula.
+    {"AlsoComparesByTheChosenFormula",
+     {"--scale", "Data/scale_spectral.txt", "--samples", "spectral_samples.txt", "--top", "1", "--formula", "cmc", "--also", "D50,A"}, 0,
+     "sample\trank\tname\tL\ta\tb\tdeltaE\tdeltaE D50\tdeltaE A\n"
+     "Pale\t1\tGrey\t76.07\t0.00\t0.00\t0.47\t0.47\t0.47\n"
+     "Pink\t1\tRose\t56.06\t53.89\t50.20\t0.03\t0.03\t2.06\n",
+     ""},
     {"CheckOwnLabUnderTheDeclaredConditions", {"--check", "Data/scale_spectral.txt", "--illuminant", "A"}, 0,
      "Data/scale_spectral.txt: 2 colours, their own L*a*b* against their spectra under D50/2° (as the file declares): "
      "largest ΔE00 28.43 (Rose), mean 14.21\n",
