@@ -1,0 +1,601 @@
+// The plain XML reader: one pass over the bytes with a table of what each byte may be, no
+// decoding into UTF-16, and values copied out only when asked for.
+#include "plain_xml_reader.h"
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+using NotPlain = PlainXmlReader::NotPlain;
+
+// What a byte may be or end. Every scan also ends at control characters, DEL and bytes of
+// multi-byte UTF-8, which are checked apart, and at '>': the document's last byte is one, so no
+// scan runs past the end.
+enum : uint8_t {
+    kSpace = 1,
+    kNameStart = 2,
+    kNameChar = 4,
+    kEndsText = 8,
+    kEndsValue = 16,
+    kEndsComment = 32,
+    kEndsInstruction = 64,
+};
+
+constexpr std::array<uint8_t, 256> kBytes = [] {
+    std::array<uint8_t, 256> bytes{};
+    for (int c = 0; c < 256; ++c) {
+        const bool space = c == ' ' || c == '\t' || c == '\n';
+        const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+        const bool special = c < 0x20 || c >= 0x7F || c == '>';
+        const bool endsAll = special && c != '\t' && c != '\n';
+        uint8_t flags = 0;
+        if (space)
+            flags |= kSpace;
+        if (letter)
+            flags |= kNameStart | kNameChar;
+        if ((c >= '0' && c <= '9') || c == '.' || c == '-')
+            flags |= kNameChar;
+        if (endsAll || c == '<' || c == '&')
+            flags |= kEndsText;
+        // Literal tabs and newlines in a value are given up on, as XML turns them into blanks.
+        if (special || c == '<' || c == '&' || c == '"' || c == '\'')
+            flags |= kEndsValue;
+        if (endsAll || c == '-')
+            flags |= kEndsComment;
+        if (endsAll || c == '?')
+            flags |= kEndsInstruction;
+        bytes[size_t(c)] = flags;
+    }
+    return bytes;
+}();
+
+constexpr std::string_view kXmlNamespace = "http://www.w3.org/XML/1998/namespace";
+constexpr std::string_view kXmlnsNamespace = "http://www.w3.org/2000/xmlns/";
+
+bool Is(char c, uint8_t flags)
+{
+    return (kBytes[uint8_t(c)] & flags) != 0;
+}
+
+template <uint8_t Flags>
+const char* Until(const char* p)
+{
+    while (!Is(*p, Flags))
+        ++p;
+    return p;
+}
+
+const char* SkipSpace(const char* p)
+{
+    while (Is(*p, kSpace))
+        ++p;
+    return p;
+}
+
+// Whether `word` is written at p; read byte by byte, so never past a '>'.
+bool Follows(const char* p, std::string_view word)
+{
+    for (const char c : word)
+        if (*p++ != c)
+            return false;
+    return true;
+}
+
+// The characters this reader lets through: XML's, without the controls, the noncharacters and
+// the code points Qt might treat otherwise.
+bool Allowed(uint32_t c)
+{
+    return c >= 0x20 && !(c >= 0x7F && c <= 0x9F) && !(c >= 0xD800 && c <= 0xDFFF) && !(c >= 0xFDD0 && c <= 0xFDEF) &&
+           (c & 0xFFFE) != 0xFFFE && c <= 0x10FFFF;
+}
+
+// The end of the UTF-8 character at p, whose first byte is not ASCII.
+const char* Utf8Char(const char* p)
+{
+    const auto byte = [&p](int i) { return uint8_t(p[i]); };
+    const uint8_t lead = byte(0);
+    int length = 0;
+    uint32_t c = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+        c = lead & 0x1Fu;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        c = lead & 0x0Fu;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        c = lead & 0x07u;
+    } else {
+        throw NotPlain{};
+    }
+    for (int i = 1; i < length; ++i) {
+        if ((byte(i) & 0xC0) != 0x80)
+            throw NotPlain{};
+        c = c << 6 | (byte(i) & 0x3Fu);
+    }
+    constexpr std::array<uint32_t, 5> shortest = {0, 0, 0x80, 0x800, 0x10000};
+    if (c < shortest[size_t(length)] || !Allowed(c))
+        throw NotPlain{};
+    return p + length;
+}
+
+void AppendUtf8(std::string& out, uint32_t c)
+{
+    if (c < 0x80) {
+        out += char(c);
+    } else if (c < 0x800) {
+        out += char(0xC0 | c >> 6);
+        out += char(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += char(0xE0 | c >> 12);
+        out += char(0x80 | (c >> 6 & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    } else {
+        out += char(0xF0 | c >> 18);
+        out += char(0x80 | (c >> 12 & 0x3F));
+        out += char(0x80 | (c >> 6 & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    }
+}
+
+int DigitValue(char c, uint32_t base)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (base == 16 && c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (base == 16 && c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// The reference at p ('&'): a named entity of XML's five or a character reference. Returns its
+// end; appends its character to `out` where one is given.
+const char* Reference(const char* p, std::string* out)
+{
+    ++p;
+    uint32_t c = 0;
+    if (*p == '#') {
+        ++p;
+        uint32_t base = 10;
+        if (*p == 'x') {
+            base = 16;
+            ++p;
+        }
+        const char* const digits = p;
+        constexpr int mostDigits = 8;  // fits 32 bits in either base
+        for (int digit = DigitValue(*p, base); digit >= 0; digit = DigitValue(*p, base)) {
+            if (p - digits == mostDigits)
+                throw NotPlain{};
+            c = c * base + uint32_t(digit);
+            ++p;
+        }
+        if (p == digits || !Allowed(c))
+            throw NotPlain{};
+    } else {
+        constexpr std::array<std::pair<std::string_view, char>, 5> entities = {
+            {{"lt", '<'}, {"gt", '>'}, {"amp", '&'}, {"quot", '"'}, {"apos", '\''}}};
+        const auto entity = std::find_if(entities.begin(), entities.end(),
+                                         [p](const auto& named) { return Follows(p, named.first) && p[named.first.size()] == ';'; });
+        if (entity == entities.end())
+            throw NotPlain{};
+        p += entity->first.size();
+        c = uint8_t(entity->second);
+    }
+    if (*p != ';')
+        throw NotPlain{};
+    if (out)
+        AppendUtf8(*out, c);
+    return p + 1;
+}
+
+// Text or a value as written, its references replaced.
+void AppendDecoded(std::string& out, std::string_view raw, bool hasReferences)
+{
+    if (!hasReferences) {
+        out.append(raw);
+        return;
+    }
+    const char* p = raw.data();
+    const char* const end = p + raw.size();
+    while (p != end) {
+        const char* const reference = std::find(p, end, '&');
+        out.append(p, reference);
+        p = reference == end ? end : Reference(reference, &out);
+    }
+}
+
+// A name as this reader takes it: ASCII letters, digits, '_', '.' and '-', not starting with a
+// digit, '.' or '-'. Advances p past it.
+std::string_view NameAt(const char*& p)
+{
+    const char* const start = p;
+    if (!Is(*p, kNameStart))
+        throw NotPlain{};
+    while (Is(*++p, kNameChar)) {
+    }
+    return {start, size_t(p - start)};
+}
+
+// A name with an optional prefix: "cc:Object".
+std::string_view QualifiedNameAt(const char*& p)
+{
+    const char* const start = p;
+    NameAt(p);
+    if (*p == ':')
+        NameAt(++p);
+    return {start, size_t(p - start)};
+}
+
+std::pair<std::string_view, std::string_view> PrefixAndName(std::string_view qualifiedName)
+{
+    const size_t colon = qualifiedName.find(':');
+    if (colon == std::string_view::npos)
+        return {{}, qualifiedName};
+    return {qualifiedName.substr(0, colon), qualifiedName.substr(colon + 1)};
+}
+
+bool EqualIgnoringCase(std::string_view text, std::string_view upper)
+{
+    return text.size() == upper.size() &&
+           std::equal(text.begin(), text.end(), upper.begin(),
+                      [](char c, char u) { return (c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c) == u; });
+}
+
+}  // namespace
+
+PlainXmlReader::PlainXmlReader(std::string_view bytes, std::string_view knownNamespace)
+    : begin_(bytes.data()), p_(begin_), end_(begin_ + bytes.size()), knownNamespace_(knownNamespace), countedTo_(begin_)
+{
+    while (end_ != begin_ && Is(end_[-1], kSpace))
+        --end_;
+    if (end_ == begin_ || end_[-1] != '>')
+        throw NotPlain{};
+    if (Follows(p_, "\xEF\xBB\xBF"))
+        p_ += 3;
+    if (Follows(p_, "<?xml") && Is(p_[5], kSpace))
+        ReadDeclaration();
+}
+
+// <?xml version="1.0" encoding="UTF-8" standalone="yes"?>, the last two optional.
+void PlainXmlReader::ReadDeclaration()
+{
+    const char* p = p_ + 5;
+    std::string_view value;
+    const auto pseudoAttribute = [&p, &value](std::string_view name) {
+        const char* q = SkipSpace(p);
+        if (q == p || !Follows(q, name))
+            return false;
+        q = SkipSpace(q + name.size());
+        if (*q != '=')
+            throw NotPlain{};
+        q = SkipSpace(q + 1);
+        const char quote = *q;
+        if (quote != '"' && quote != '\'')
+            throw NotPlain{};
+        const char* const start = ++q;
+        while (Is(*q, kNameChar))
+            ++q;
+        if (*q != quote)
+            throw NotPlain{};
+        value = std::string_view(start, size_t(q - start));
+        p = q + 1;
+        return true;
+    };
+    if (!pseudoAttribute("version") || value != "1.0")
+        throw NotPlain{};
+    if (pseudoAttribute("encoding") && !EqualIgnoringCase(value, "UTF-8"))
+        throw NotPlain{};
+    if (pseudoAttribute("standalone") && value != "yes" && value != "no")
+        throw NotPlain{};
+    p = SkipSpace(p);
+    if (!Follows(p, "?>"))
+        throw NotPlain{};
+    p_ = p + 2;
+}
+
+PlainXmlReader::Token PlainXmlReader::ReadNext()
+{
+    switch (Next()) {
+    case Kind::StartElement: return Token::StartElement;
+    case Kind::EndElement: return Token::EndElement;
+    default: return Token::Other;
+    }
+}
+
+bool PlainXmlReader::ReadNextStartElement()
+{
+    while (true) {
+        const Kind kind = Next();
+        if (kind == Kind::StartElement)
+            return true;
+        if (kind == Kind::EndElement)
+            return false;
+    }
+}
+
+void PlainXmlReader::SkipCurrentElement()
+{
+    for (int depth = 1; depth > 0;) {
+        const Kind kind = Next();
+        depth += kind == Kind::StartElement ? 1 : kind == Kind::EndElement ? -1 : 0;
+    }
+}
+
+std::string PlainXmlReader::ElementText()
+{
+    std::string text;
+    while (true) {
+        switch (Next()) {
+        case Kind::Text: AppendDecoded(text, std::string_view(textBegin_, size_t(p_ - textBegin_)), textHasReferences_); break;
+        case Kind::Skipped: break;
+        case Kind::EndElement: return text;
+        case Kind::StartElement: throw NotPlain{};
+        }
+    }
+}
+
+std::string PlainXmlReader::TrimmedElementText()
+{
+    std::string text = ElementText();
+    const auto blank = [](char c) { return Is(c, kSpace); };
+    text.erase(std::find_if_not(text.rbegin(), text.rend(), blank).base(), text.end());
+    text.erase(text.begin(), std::find_if_not(text.begin(), text.end(), blank));
+    // QString::trimmed also takes off white space beyond ASCII: left to Qt.
+    if (!text.empty() && (uint8_t(text.front()) >= 0x80 || uint8_t(text.back()) >= 0x80))
+        throw NotPlain{};
+    return text;
+}
+
+std::string PlainXmlReader::Attribute(std::string_view qualifiedName) const
+{
+    std::string value;
+    for (const RawAttribute& attribute : attributes_)
+        if (attribute.QualifiedName == qualifiedName)
+            AppendDecoded(value, attribute.Value, attribute.Value.find('&') != std::string_view::npos);
+    return value;
+}
+
+std::string PlainXmlReader::LineTextAt(int64_t mark) const
+{
+    const char* const at = begin_ + mark;
+    if (at < countedTo_) {
+        countedTo_ = begin_;
+        newlines_ = 0;
+    }
+    newlines_ += std::count(countedTo_, at, '\n');
+    countedTo_ = at;
+    return "line " + std::to_string(newlines_ + 1);
+}
+
+PlainXmlReader::Kind PlainXmlReader::Next()
+{
+    Kind kind = Kind::EndElement;
+    if (emptyElement_) {
+        emptyElement_ = false;
+        EndOfElement();
+    } else if (p_ == end_) {
+        throw NotPlain{};  // the document ends inside an element, or has none
+    } else if (*p_ != '<') {
+        ReadText();
+        kind = Kind::Text;
+    } else if (p_[1] == '/') {
+        ReadEndTag();
+    } else if (p_[1] == '?') {
+        ReadProcessingInstruction();
+        kind = Kind::Skipped;
+    } else if (p_[1] == '!') {
+        ReadComment();
+        kind = Kind::Skipped;
+    } else {
+        ReadStartTag();
+        kind = Kind::StartElement;
+    }
+    atEnd_ = rootSeen_ && open_.empty() && !emptyElement_ && p_ == end_;
+    return kind;
+}
+
+void PlainXmlReader::ReadStartTag()
+{
+    if (rootSeen_ && open_.empty())
+        throw NotPlain{};  // a second root element
+    const char* p = p_ + 1;
+    const std::string_view qualifiedName = QualifiedNameAt(p);
+    attributes_.clear();
+    while (true) {
+        const char* const space = p;
+        p = SkipSpace(p);
+        if (*p == '>') {
+            ++p;
+            break;
+        }
+        if (*p == '/') {
+            if (p[1] != '>')
+                throw NotPlain{};
+            p += 2;
+            emptyElement_ = true;
+            break;
+        }
+        if (p == space)
+            throw NotPlain{};
+        const std::string_view name = QualifiedNameAt(p);
+        p = SkipSpace(p);
+        if (*p != '=')
+            throw NotPlain{};
+        p = SkipSpace(p + 1);
+        const char quote = *p;
+        if (quote != '"' && quote != '\'')
+            throw NotPlain{};
+        const char* const value = ++p;
+        for (p = Until<kEndsValue>(p); *p != quote; p = Until<kEndsValue>(p)) {
+            const char c = *p;
+            if (c == '"' || c == '\'' || c == '>') {
+                if (++p == end_)
+                    throw NotPlain{};
+            } else if (c == '&') {
+                p = Reference(p, nullptr);
+            } else if (uint8_t(c) >= 0x80) {
+                p = Utf8Char(p);
+            } else {
+                throw NotPlain{};  // '<', a control character, a tab or newline
+            }
+        }
+        for (const RawAttribute& earlier : attributes_)
+            if (earlier.QualifiedName == name)
+                throw NotPlain{};
+        attributes_.push_back({name, std::string_view(value, size_t(p - value))});
+        ++p;
+    }
+    p_ = p;
+    const size_t outerBindings = bindings_.size();
+    BindNamespaces();
+    const auto [prefix, name] = PrefixAndName(qualifiedName);
+    if (prefix == "xml" || prefix == "xmlns")
+        throw NotPlain{};
+    const Binding* const binding = BindingOf(prefix);
+    if (!prefix.empty() && !binding)
+        throw NotPlain{};
+    name_ = name;
+    known_ = binding && binding->Known;
+    open_.push_back({qualifiedName, name, known_, outerBindings});
+    rootSeen_ = true;
+}
+
+// The element's xmlns attributes in scope, and its prefixed attributes checked: each prefix bound,
+// no two of the same name in the same namespace.
+void PlainXmlReader::BindNamespaces()
+{
+    for (const RawAttribute& attribute : attributes_) {
+        const auto [prefix, name] = PrefixAndName(attribute.QualifiedName);
+        if (prefix.empty() ? name != "xmlns" : prefix != "xmlns")
+            continue;
+        std::string uri;
+        AppendDecoded(uri, attribute.Value, true);
+        const std::string_view declared = prefix.empty() ? std::string_view() : name;
+        if (uri == kXmlNamespace || uri == kXmlnsNamespace ||
+            (!declared.empty() && (uri.empty() || declared == "xml" || declared == "xmlns")))
+            throw NotPlain{};
+        const bool known = uri == knownNamespace_;
+        bindings_.push_back({declared, std::move(uri), known});
+    }
+    std::vector<std::pair<std::string_view, std::string_view>> prefixed;  // name and namespace
+    for (const RawAttribute& attribute : attributes_) {
+        const auto [prefix, name] = PrefixAndName(attribute.QualifiedName);
+        if (prefix.empty() || prefix == "xmlns")
+            continue;
+        const Binding* const binding = prefix == "xml" ? nullptr : BindingOf(prefix);
+        if (prefix != "xml" && !binding)
+            throw NotPlain{};
+        const std::pair<std::string_view, std::string_view> expanded{name, binding ? binding->Uri : kXmlNamespace};
+        if (std::find(prefixed.begin(), prefixed.end(), expanded) != prefixed.end())
+            throw NotPlain{};
+        prefixed.push_back(expanded);
+    }
+}
+
+const PlainXmlReader::Binding* PlainXmlReader::BindingOf(std::string_view prefix) const
+{
+    for (auto binding = bindings_.rbegin(); binding != bindings_.rend(); ++binding)
+        if (binding->Prefix == prefix)
+            return binding->Uri.empty() ? nullptr : &*binding;
+    return nullptr;
+}
+
+void PlainXmlReader::ReadEndTag()
+{
+    const char* p = p_ + 2;
+    const std::string_view qualifiedName = QualifiedNameAt(p);
+    p = SkipSpace(p);
+    if (*p != '>' || open_.empty() || open_.back().QualifiedName != qualifiedName)
+        throw NotPlain{};
+    p_ = p + 1;
+    EndOfElement();
+}
+
+void PlainXmlReader::EndOfElement()
+{
+    const OpenElement& element = open_.back();
+    name_ = element.Name;
+    known_ = element.Known;
+    bindings_.resize(element.Bindings);
+    open_.pop_back();
+}
+
+void PlainXmlReader::ReadText()
+{
+    const char* p = p_;
+    textBegin_ = p;
+    textHasReferences_ = false;
+    for (p = Until<kEndsText>(p); *p != '<'; p = Until<kEndsText>(p)) {
+        const char c = *p;
+        if (c == '>') {
+            if (p - textBegin_ >= 2 && p[-1] == ']' && p[-2] == ']')
+                throw NotPlain{};  // "]]>" may not stand in text
+            if (++p == end_)
+                throw NotPlain{};
+        } else if (c == '&') {
+            p = Reference(p, nullptr);
+            textHasReferences_ = true;
+        } else if (uint8_t(c) >= 0x80) {
+            p = Utf8Char(p);
+        } else {
+            throw NotPlain{};
+        }
+    }
+    if (open_.empty() && !std::all_of(textBegin_, p, [](char c) { return Is(c, kSpace); }))
+        throw NotPlain{};  // text outside the root element
+    p_ = p;
+}
+
+void PlainXmlReader::ReadComment()
+{
+    if (!Follows(p_, "<!--"))
+        throw NotPlain{};  // a DOCTYPE or CDATA
+    const char* p = p_ + 4;
+    while (true) {
+        p = Until<kEndsComment>(p);
+        const char c = *p;
+        if (c == '-' && p[1] == '-') {
+            if (p[2] != '>')
+                throw NotPlain{};  // "--" may only end a comment
+            p_ = p + 3;
+            return;
+        }
+        if (c == '-' || c == '>') {
+            if (++p == end_)
+                throw NotPlain{};
+        } else if (uint8_t(c) >= 0x80) {
+            p = Utf8Char(p);
+        } else {
+            throw NotPlain{};
+        }
+    }
+}
+
+void PlainXmlReader::ReadProcessingInstruction()
+{
+    const char* p = p_ + 2;
+    const std::string_view target = NameAt(p);
+    if (target.size() >= 3 && EqualIgnoringCase(target.substr(0, 3), "XML"))
+        throw NotPlain{};  // the declaration anywhere but at the start, or a reserved target
+    if (!Follows(p, "?>")) {
+        if (!Is(*p, kSpace))
+            throw NotPlain{};
+        while (true) {
+            p = Until<kEndsInstruction>(p);
+            const char c = *p;
+            if (c == '?' && p[1] == '>')
+                break;
+            if (c == '?' || c == '>') {
+                if (++p == end_)
+                    throw NotPlain{};
+            } else if (uint8_t(c) >= 0x80) {
+                p = Utf8Char(p);
+            } else {
+                throw NotPlain{};
+            }
+        }
+    }
+    p_ = p + 2;
+}
