@@ -71,11 +71,11 @@ std::array<float, 3> ReadLab(Xml& xml)
             xml.SkipCurrentElement();
             continue;
         }
-        const std::string text = xml.TrimmedElementText();
+        const auto text = xml.TrimmedElementText();
         auto& value = values[size_t(component - components.begin())];
         value = ReadPlainNumberText(text);
         if (!value && !xml.HasError())
-            throw LibraryError(xml.LineText() + ": " + std::string(*component) + " of ColorCIELab is not a number: \"" + text + "\"");
+            throw LibraryError(xml.LineText() + ": " + std::string(*component) + " of ColorCIELab is not a number: \"" + std::string(text) + "\"");
     }
     std::array<float, 3> lab{};
     for (size_t i = 0; i < lab.size() && !xml.HasError(); ++i) {
@@ -98,7 +98,7 @@ template <class Xml>
 CxfDocument::Spectrum ReadSpectrum(Xml& xml)
 {
     CxfDocument::Spectrum spectrum{xml.Attribute("ColorSpecification"), Wavelength(xml.Attribute("StartWL")), {}, xml.LineText()};
-    const std::string text = xml.ElementText();
+    const auto text = xml.ElementText();
     // Words apart by ASCII white space, as QByteArray::simplified takes it.
     const auto blank = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
     for (auto word = std::find_if_not(text.begin(), text.end(), blank); word != text.end();) {

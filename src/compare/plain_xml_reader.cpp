@@ -219,11 +219,12 @@ std::string_view NameAt(const char*& p)
 }
 
 // A name with an optional prefix: "cc:Object".
-std::string_view QualifiedNameAt(const char*& p)
+std::string_view QualifiedNameAt(const char*& p, bool& prefixed)
 {
     const char* const start = p;
     NameAt(p);
-    if (*p == ':')
+    prefixed = *p == ':';
+    if (prefixed)
         NameAt(++p);
     return {start, size_t(p - start)};
 }
@@ -323,25 +324,38 @@ void PlainXmlReader::SkipCurrentElement()
     }
 }
 
-std::string PlainXmlReader::ElementText()
+std::string_view PlainXmlReader::ElementText()
 {
-    std::string text;
+    std::string_view plain;  // the only text so far, with no references: read where it stands
+    bool joined = false;     // else put together in text_
     while (true) {
         switch (Next()) {
-        case Kind::Text: AppendDecoded(text, std::string_view(textBegin_, size_t(p_ - textBegin_)), textHasReferences_); break;
+        case Kind::Text: {
+            const std::string_view raw(textBegin_, size_t(p_ - textBegin_));
+            if (!joined && plain.empty() && !textHasReferences_) {
+                plain = raw;
+                break;
+            }
+            if (!joined)
+                text_.assign(plain);
+            joined = true;
+            AppendDecoded(text_, raw, textHasReferences_);
+            break;
+        }
         case Kind::Skipped: break;
-        case Kind::EndElement: return text;
+        case Kind::EndElement: return joined ? std::string_view(text_) : plain;
         case Kind::StartElement: throw NotPlain{};
         }
     }
 }
 
-std::string PlainXmlReader::TrimmedElementText()
+std::string_view PlainXmlReader::TrimmedElementText()
 {
-    std::string text = ElementText();
-    const auto blank = [](char c) { return Is(c, kSpace); };
-    text.erase(std::find_if_not(text.rbegin(), text.rend(), blank).base(), text.end());
-    text.erase(text.begin(), std::find_if_not(text.begin(), text.end(), blank));
+    std::string_view text = ElementText();
+    while (!text.empty() && Is(text.front(), kSpace))
+        text.remove_prefix(1);
+    while (!text.empty() && Is(text.back(), kSpace))
+        text.remove_suffix(1);
     // QString::trimmed also takes off white space beyond ASCII: left to Qt.
     if (!text.empty() && (uint8_t(text.front()) >= 0x80 || uint8_t(text.back()) >= 0x80))
         throw NotPlain{};
@@ -401,8 +415,10 @@ void PlainXmlReader::ReadStartTag()
     if (rootSeen_ && open_.empty())
         throw NotPlain{};  // a second root element
     const char* p = p_ + 1;
-    const std::string_view qualifiedName = QualifiedNameAt(p);
+    bool prefixed = false;
+    const std::string_view qualifiedName = QualifiedNameAt(p, prefixed);
     attributes_.clear();
+    bool namespaced = false;  // an attribute declares a namespace or has a prefix
     while (true) {
         const char* const space = p;
         p = SkipSpace(p);
@@ -419,7 +435,9 @@ void PlainXmlReader::ReadStartTag()
         }
         if (p == space)
             throw NotPlain{};
-        const std::string_view name = QualifiedNameAt(p);
+        bool attributePrefixed = false;
+        const std::string_view name = QualifiedNameAt(p, attributePrefixed);
+        namespaced = namespaced || attributePrefixed || name == "xmlns";
         p = SkipSpace(p);
         if (*p != '=')
             throw NotPlain{};
@@ -444,16 +462,17 @@ void PlainXmlReader::ReadStartTag()
         for (const RawAttribute& earlier : attributes_)
             if (earlier.QualifiedName == name)
                 throw NotPlain{};
-        attributes_.push_back({name, std::string_view(value, size_t(p - value))});
+        attributes_.push_back({name, std::string_view(value, size_t(p - value)), attributePrefixed});
         ++p;
     }
     p_ = p;
     const size_t outerBindings = bindings_.size();
-    BindNamespaces();
-    const auto [prefix, name] = PrefixAndName(qualifiedName);
+    if (namespaced)
+        BindNamespaces();
+    const auto [prefix, name] = prefixed ? PrefixAndName(qualifiedName) : std::pair(std::string_view(), qualifiedName);
     if (prefix == "xml" || prefix == "xmlns")
         throw NotPlain{};
-    const Binding* const binding = BindingOf(prefix);
+    const Binding* const binding = ElementBindingOf(prefix);
     if (!prefix.empty() && !binding)
         throw NotPlain{};
     name_ = name;
@@ -478,11 +497,12 @@ void PlainXmlReader::BindNamespaces()
             throw NotPlain{};
         const bool known = uri == knownNamespace_;
         bindings_.push_back({declared, std::move(uri), known});
+        lastValid_ = false;
     }
     std::vector<std::pair<std::string_view, std::string_view>> prefixed;  // name and namespace
     for (const RawAttribute& attribute : attributes_) {
         const auto [prefix, name] = PrefixAndName(attribute.QualifiedName);
-        if (prefix.empty() || prefix == "xmlns")
+        if (!attribute.Prefixed || prefix == "xmlns")
             continue;
         const Binding* const binding = prefix == "xml" ? nullptr : BindingOf(prefix);
         if (prefix != "xml" && !binding)
@@ -502,12 +522,30 @@ const PlainXmlReader::Binding* PlainXmlReader::BindingOf(std::string_view prefix
     return nullptr;
 }
 
+const PlainXmlReader::Binding* PlainXmlReader::ElementBindingOf(std::string_view prefix)
+{
+    if (!lastValid_ || prefix != lastPrefix_) {
+        lastPrefix_ = prefix;
+        lastBinding_ = BindingOf(prefix);
+        lastValid_ = true;
+    }
+    return lastBinding_;
+}
+
 void PlainXmlReader::ReadEndTag()
 {
+    if (open_.empty())
+        throw NotPlain{};
+    // The open element's name, and no longer one.
+    const std::string_view open = open_.back().QualifiedName;
     const char* p = p_ + 2;
-    const std::string_view qualifiedName = QualifiedNameAt(p);
+    if (size_t(end_ - p) <= open.size() || !std::equal(open.begin(), open.end(), p))
+        throw NotPlain{};
+    p += open.size();
+    if (Is(*p, kNameChar) || *p == ':')
+        throw NotPlain{};
     p = SkipSpace(p);
-    if (*p != '>' || open_.empty() || open_.back().QualifiedName != qualifiedName)
+    if (*p != '>')
         throw NotPlain{};
     p_ = p + 1;
     EndOfElement();
@@ -518,7 +556,10 @@ void PlainXmlReader::EndOfElement()
     const OpenElement& element = open_.back();
     name_ = element.Name;
     known_ = element.Known;
-    bindings_.resize(element.Bindings);
+    if (bindings_.size() != element.Bindings) {
+        bindings_.resize(element.Bindings);
+        lastValid_ = false;
+    }
     open_.pop_back();
 }
 

@@ -27,9 +27,10 @@ public:
     void SkipCurrentElement();
     // The text of the current element up to its end, entities replaced, as UTF-8; an element in it
     // is given up on, as Qt stops there with an error.
-    std::string ElementText();
+    // Valid until the next call.
+    std::string_view ElementText();
     // The same with the white space QString::trimmed removes taken off both ends.
-    std::string TrimmedElementText();
+    std::string_view TrimmedElementText();
 
     // The current start or end element's local name, and whether it is in the known namespace.
     std::string_view Name() const { return name_; }
@@ -50,6 +51,7 @@ private:
     struct RawAttribute {
         std::string_view QualifiedName;
         std::string_view Value;  // as written, references not yet replaced
+        bool Prefixed;
     };
     struct Binding {
         std::string_view Prefix;  // empty for the default namespace
@@ -72,6 +74,7 @@ private:
     void ReadDeclaration();
     void BindNamespaces();
     const Binding* BindingOf(std::string_view prefix) const;
+    const Binding* ElementBindingOf(std::string_view prefix);
     void EndOfElement();
 
     const char* begin_;
@@ -88,6 +91,11 @@ private:
     std::vector<RawAttribute> attributes_;
     std::vector<Binding> bindings_;
     std::vector<OpenElement> open_;
+    // The last element prefix looked up, while the bindings stay as they were.
+    std::string_view lastPrefix_;
+    const Binding* lastBinding_ = nullptr;
+    bool lastValid_ = false;
+    std::string text_;  // an element's text where it had to be put together
     mutable const char* countedTo_;  // newlines are counted up to here
     mutable int64_t newlines_ = 0;
 };
