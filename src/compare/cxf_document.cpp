@@ -124,12 +124,13 @@ CxfDocument ParseCxf(Xml& xml)
         if (token == Xml::Token::StartElement) {
             if (xml.IsCxf("Object")) {
                 std::string name = xml.Attribute("Name");
-                document.Objects.push_back({name.empty() ? xml.Attribute("Id") : std::move(name), {}, {}});
+                document.Objects.push_back({name.empty() ? xml.Attribute("Id") : std::move(name), document.Labs.size(), 0, {}});
                 inObject = true;
             } else if (inObject && xml.IsCxf("ColorCIELab")) {
                 CxfDocument::LabValue value{xml.Attribute("ColorSpecification"), {}};
                 value.Lab = ReadLab(xml);
-                document.Objects.back().Labs.push_back(std::move(value));
+                document.Labs.push_back(std::move(value));
+                ++document.Objects.back().LabCount;
             } else if (inObject && xml.IsCxf("ReflectanceSpectrum")) {
                 CxfDocument::Spectrum spectrum = ReadSpectrum(xml);
                 if (!document.Objects.back().FirstSpectrum)

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -44,13 +45,17 @@ struct CxfDocument {
 
     struct Object {
         std::string Name;  // UTF-8
-        std::vector<LabValue> Labs;
+        size_t FirstLab = 0;  // its L*a*b* values in Labs
+        size_t LabCount = 0;
         std::optional<Spectrum> FirstSpectrum{};
 
         friend bool operator==(const Object&, const Object&) = default;
     };
 
+    std::span<const LabValue> LabsOf(const Object& object) const { return {Labs.data() + object.FirstLab, object.LabCount}; }
+
     std::vector<Object> Objects;
+    std::vector<LabValue> Labs;  // every Object's, in file order
     std::unordered_map<std::string, Setup> Setups;  // by Id
 
     friend bool operator==(const CxfDocument&, const CxfDocument&) = default;

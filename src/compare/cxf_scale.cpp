@@ -14,29 +14,45 @@
 
 namespace {
 
-using Setups = std::unordered_map<std::string, CxfDocument::Setup>;
+// A document's setups by Id; most values name the same setup as the one before, so the last
+// one found is kept at hand.
+class SetupFinder {
+public:
+    explicit SetupFinder(const std::unordered_map<std::string, CxfDocument::Setup>& setups) : setups_(setups) {}
 
-const CxfDocument::Setup* SetupOf(const Setups& setups, const std::string& id)
-{
-    const auto found = setups.find(id);
-    return found != setups.end() ? &found->second : nullptr;
-}
+    const CxfDocument::Setup* operator()(const std::string& id)
+    {
+        if (!looked_ || id != lastId_) {
+            const auto found = setups_.find(id);
+            last_ = found != setups_.end() ? &found->second : nullptr;
+            lastId_ = id;
+            looked_ = true;
+        }
+        return last_;
+    }
+
+private:
+    const std::unordered_map<std::string, CxfDocument::Setup>& setups_;
+    bool looked_ = false;
+    std::string lastId_;
+    const CxfDocument::Setup* last_ = nullptr;
+};
 
 // Library values are compared as the numbers they are, so an Object measured several ways gives
 // one of them: the one for D50 and the 2° observer, the viewing of the graphic arts and of ICC
 // profiles, else its first. A value naming a setup the file lacks counts as the others.
-const CxfDocument::LabValue& ChosenLab(const CxfDocument::Object& object, const Setups& setups)
+const CxfDocument::LabValue& ChosenLab(std::span<const CxfDocument::LabValue> labs, SetupFinder& setupOf)
 {
-    const auto graphicArts = [&setups](const CxfDocument::LabValue& value) {
-        const CxfDocument::Setup* const setup = SetupOf(setups, value.SetupId);
+    const auto graphicArts = [&setupOf](const CxfDocument::LabValue& value) {
+        const CxfDocument::Setup* const setup = setupOf(value.SetupId);
         if (!setup)
             return false;
         const std::string& light = setup->Illuminant;  // "D50" in either letter case
         return light.size() == 3 && (light[0] == 'D' || light[0] == 'd') && light.compare(1, 2, "50") == 0 &&
                setup->Observer.starts_with('2');
     };
-    const auto chosen = std::find_if(object.Labs.begin(), object.Labs.end(), graphicArts);
-    return chosen != object.Labs.end() ? *chosen : object.Labs.front();
+    const auto chosen = std::find_if(labs.begin(), labs.end(), graphicArts);
+    return chosen != labs.end() ? *chosen : labs.front();
 }
 
 // The conditions a setup names, as CxF writes them: "D50", "2_Degree".
@@ -53,12 +69,12 @@ std::optional<ViewingConditions> ConditionsOf(const CxfDocument::Setup* setup)
 
 // Every Object's spectrum on one grid: StartWL from the spectrum or its setup's
 // WavelengthRange, the step from that range's Increment.
-ScaleSpectra SpectraOf(const std::vector<CxfDocument::Object>& objects, const Setups& setups)
+ScaleSpectra SpectraOf(const CxfDocument& document, SetupFinder& setupOf)
 {
     ScaleSpectra spectra;
-    for (const CxfDocument::Object& object : objects) {
+    for (const CxfDocument::Object& object : document.Objects) {
         const CxfDocument::Spectrum& spectrum = *object.FirstSpectrum;
-        const CxfDocument::Setup* const setup = SetupOf(setups, spectrum.SetupId);
+        const CxfDocument::Setup* const setup = setupOf(spectrum.SetupId);
         const std::optional<int32_t> start = spectrum.StartWL ? spectrum.StartWL : setup ? setup->StartWL : std::nullopt;
         const std::optional<int32_t> increment = setup ? setup->Increment : std::nullopt;
         if (!start || !increment)
@@ -77,7 +93,8 @@ ScaleSpectra SpectraOf(const std::vector<CxfDocument::Object>& objects, const Se
         spectra.Reflectance.Grid = grid;
         spectra.Reflectance.Factors.insert(spectra.Reflectance.Factors.end(), spectrum.Values.begin(), spectrum.Values.end());
         if (!spectra.Declared)
-            spectra.Declared = object.Labs.empty() ? std::nullopt : ConditionsOf(SetupOf(setups, ChosenLab(object, setups).SetupId));
+            spectra.Declared =
+                object.LabCount == 0 ? std::nullopt : ConditionsOf(setupOf(ChosenLab(document.LabsOf(object), setupOf).SetupId));
     }
     try {
         MakeFactors(spectra.Reflectance, std::nullopt);
@@ -103,16 +120,17 @@ ColourLibrary ReadCxf(std::string_view bytes)
     std::optional<CxfDocument> fast = ParseCxfFast(bytes);
     CxfDocument document = fast ? std::move(*fast) : ParseCxfWithQt(bytes);
     ColourLibrary library;
+    SetupFinder setupOf(document.Setups);
     // Spectra give the colours when every Object has one; their own L*a*b* is kept for the check.
     const bool spectral = !document.Objects.empty() &&
                           std::all_of(document.Objects.begin(), document.Objects.end(),
                                       [](const CxfDocument::Object& object) { return object.FirstSpectrum.has_value(); });
     if (spectral) {
-        library.Spectral = SpectraOf(document.Objects, document.Setups);
+        library.Spectral = SpectraOf(document, setupOf);
         const bool allLab = std::none_of(document.Objects.begin(), document.Objects.end(),
-                                         [](const CxfDocument::Object& object) { return object.Labs.empty(); });
+                                         [](const CxfDocument::Object& object) { return object.LabCount == 0; });
         for (CxfDocument::Object& object : document.Objects) {
-            const std::array<float, 3> lab = allLab ? ChosenLab(object, document.Setups).Lab : std::array<float, 3>{};
+            const std::array<float, 3> lab = allLab ? ChosenLab(document.LabsOf(object), setupOf).Lab : std::array<float, 3>{};
             if (allLab)
                 library.Spectral.FileLab.push_back(lab);
             library.Colours.push_back({std::move(object.Name), LibraryColour::Model::Lab, lab});
@@ -121,11 +139,11 @@ ColourLibrary ReadCxf(std::string_view bytes)
     }
     library.Colours.reserve(document.Objects.size());
     for (CxfDocument::Object& object : document.Objects) {
-        if (object.Labs.empty()) {
+        if (object.LabCount == 0) {
             ++library.Skipped;
             continue;
         }
-        const CxfDocument::LabValue& lab = ChosenLab(object, document.Setups);
+        const CxfDocument::LabValue& lab = ChosenLab(document.LabsOf(object), setupOf);
         library.Colours.push_back({std::move(object.Name), LibraryColour::Model::Lab, lab.Lab});
     }
     return library;

@@ -208,7 +208,7 @@ void AppendDecoded(std::string& out, std::string_view raw, bool hasReferences)
 
 // A name as this reader takes it: ASCII letters, digits, '_', '.' and '-', not starting with a
 // digit, '.' or '-'. Advances p past it.
-std::string_view NameAt(const char*& p)
+[[gnu::always_inline]] inline std::string_view NameAt(const char*& p)
 {
     const char* const start = p;
     if (!Is(*p, kNameStart))
@@ -218,15 +218,28 @@ std::string_view NameAt(const char*& p)
     return {start, size_t(p - start)};
 }
 
-// A name with an optional prefix: "cc:Object".
-std::string_view QualifiedNameAt(const char*& p, bool& prefixed)
+// A name with an optional prefix, "cc:Object"; its prefix's length, 0 for none.
+std::string_view QualifiedNameAt(const char*& p, size_t& prefixLength)
 {
     const char* const start = p;
     NameAt(p);
-    prefixed = *p == ':';
-    if (prefixed)
+    prefixLength = 0;
+    if (*p == ':') {
+        prefixLength = size_t(p - start);
         NameAt(++p);
+    }
     return {start, size_t(p - start)};
+}
+
+// Short strings compared in line, without a call to memcmp.
+bool Same(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
 }
 
 std::pair<std::string_view, std::string_view> PrefixAndName(std::string_view qualifiedName)
@@ -366,8 +379,8 @@ std::string PlainXmlReader::Attribute(std::string_view qualifiedName) const
 {
     std::string value;
     for (const RawAttribute& attribute : attributes_)
-        if (attribute.QualifiedName == qualifiedName)
-            AppendDecoded(value, attribute.Value, attribute.Value.find('&') != std::string_view::npos);
+        if (Same(attribute.QualifiedName, qualifiedName))
+            AppendDecoded(value, attribute.Value, attribute.HasReferences);
     return value;
 }
 
@@ -415,8 +428,8 @@ void PlainXmlReader::ReadStartTag()
     if (rootSeen_ && open_.empty())
         throw NotPlain{};  // a second root element
     const char* p = p_ + 1;
-    bool prefixed = false;
-    const std::string_view qualifiedName = QualifiedNameAt(p, prefixed);
+    size_t prefixLength = 0;
+    const std::string_view qualifiedName = QualifiedNameAt(p, prefixLength);
     attributes_.clear();
     bool namespaced = false;  // an attribute declares a namespace or has a prefix
     while (true) {
@@ -435,9 +448,9 @@ void PlainXmlReader::ReadStartTag()
         }
         if (p == space)
             throw NotPlain{};
-        bool attributePrefixed = false;
-        const std::string_view name = QualifiedNameAt(p, attributePrefixed);
-        namespaced = namespaced || attributePrefixed || name == "xmlns";
+        size_t attributePrefix = 0;
+        const std::string_view name = QualifiedNameAt(p, attributePrefix);
+        namespaced = namespaced || attributePrefix > 0 || Same(name, "xmlns");
         p = SkipSpace(p);
         if (*p != '=')
             throw NotPlain{};
@@ -446,6 +459,7 @@ void PlainXmlReader::ReadStartTag()
         if (quote != '"' && quote != '\'')
             throw NotPlain{};
         const char* const value = ++p;
+        bool references = false;
         for (p = Until<kEndsValue>(p); *p != quote; p = Until<kEndsValue>(p)) {
             const char c = *p;
             if (c == '"' || c == '\'' || c == '>') {
@@ -453,6 +467,7 @@ void PlainXmlReader::ReadStartTag()
                     throw NotPlain{};
             } else if (c == '&') {
                 p = Reference(p, nullptr);
+                references = true;
             } else if (uint8_t(c) >= 0x80) {
                 p = Utf8Char(p);
             } else {
@@ -460,16 +475,17 @@ void PlainXmlReader::ReadStartTag()
             }
         }
         for (const RawAttribute& earlier : attributes_)
-            if (earlier.QualifiedName == name)
+            if (Same(earlier.QualifiedName, name))
                 throw NotPlain{};
-        attributes_.push_back({name, std::string_view(value, size_t(p - value)), attributePrefixed});
+        attributes_.push_back({name, std::string_view(value, size_t(p - value)), references, attributePrefix > 0});
         ++p;
     }
     p_ = p;
     const size_t outerBindings = bindings_.size();
     if (namespaced)
         BindNamespaces();
-    const auto [prefix, name] = prefixed ? PrefixAndName(qualifiedName) : std::pair(std::string_view(), qualifiedName);
+    const std::string_view prefix = qualifiedName.substr(0, prefixLength);
+    const std::string_view name = qualifiedName.substr(prefixLength > 0 ? prefixLength + 1 : 0);
     if (prefix == "xml" || prefix == "xmlns")
         throw NotPlain{};
     const Binding* const binding = ElementBindingOf(prefix);
@@ -524,7 +540,7 @@ const PlainXmlReader::Binding* PlainXmlReader::BindingOf(std::string_view prefix
 
 const PlainXmlReader::Binding* PlainXmlReader::ElementBindingOf(std::string_view prefix)
 {
-    if (!lastValid_ || prefix != lastPrefix_) {
+    if (!lastValid_ || !Same(prefix, lastPrefix_)) {
         lastPrefix_ = prefix;
         lastBinding_ = BindingOf(prefix);
         lastValid_ = true;
@@ -539,7 +555,7 @@ void PlainXmlReader::ReadEndTag()
     // The open element's name, and no longer one.
     const std::string_view open = open_.back().QualifiedName;
     const char* p = p_ + 2;
-    if (size_t(end_ - p) <= open.size() || !std::equal(open.begin(), open.end(), p))
+    if (size_t(end_ - p) <= open.size() || !Same(open, std::string_view(p, open.size())))
         throw NotPlain{};
     p += open.size();
     if (Is(*p, kNameChar) || *p == ':')

@@ -51,6 +51,7 @@ private:
     struct RawAttribute {
         std::string_view QualifiedName;
         std::string_view Value;  // as written, references not yet replaced
+        bool HasReferences;
         bool Prefixed;
     };
     struct Binding {
