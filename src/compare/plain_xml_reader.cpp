@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace {
 
@@ -231,12 +232,21 @@ std::string_view QualifiedNameAt(const char*& p, size_t& prefixLength)
     return {start, size_t(p - start)};
 }
 
-// Short strings compared in line, without a call to memcmp.
+// Short strings compared in line, eight bytes at a time, without a call to memcmp.
 bool Same(std::string_view a, std::string_view b)
 {
     if (a.size() != b.size())
         return false;
-    for (size_t i = 0; i < a.size(); ++i)
+    size_t i = 0;
+    for (; i + 8 <= a.size(); i += 8) {
+        uint64_t x = 0;
+        uint64_t y = 0;
+        std::memcpy(&x, a.data() + i, 8);
+        std::memcpy(&y, b.data() + i, 8);
+        if (x != y)
+            return false;
+    }
+    for (; i < a.size(); ++i)
         if (a[i] != b[i])
             return false;
     return true;
@@ -419,7 +429,6 @@ PlainXmlReader::Kind PlainXmlReader::Next()
         ReadStartTag();
         kind = Kind::StartElement;
     }
-    atEnd_ = rootSeen_ && open_.empty() && !emptyElement_ && p_ == end_;
     return kind;
 }
 

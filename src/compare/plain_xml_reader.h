@@ -20,7 +20,7 @@ public:
     // Elements in `knownNamespace` are told apart from others by InKnownNamespace.
     PlainXmlReader(std::string_view bytes, std::string_view knownNamespace);
 
-    bool AtEnd() const { return atEnd_; }
+    bool AtEnd() const { return rootSeen_ && open_.empty() && !emptyElement_ && p_ == end_; }
     Token ReadNext();
     // As QXmlStreamReader's: the next start element within the current one, else false at its end.
     bool ReadNextStartElement();
@@ -82,7 +82,6 @@ private:
     const char* p_;
     const char* end_;  // just after the last '>', so that every scan stops before it
     std::string_view knownNamespace_;
-    bool atEnd_ = false;
     bool rootSeen_ = false;
     bool emptyElement_ = false;  // a start tag ended in "/>": its end element comes next
     std::string_view name_;
