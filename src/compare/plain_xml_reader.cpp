@@ -60,7 +60,7 @@ bool Is(char c, uint8_t flags)
 }
 
 template <uint8_t Flags>
-const char* Until(const char* p)
+[[gnu::always_inline]] inline const char* Until(const char* p)
 {
     while (!Is(*p, Flags))
         ++p;
@@ -220,7 +220,7 @@ void AppendDecoded(std::string& out, std::string_view raw, bool hasReferences)
 }
 
 // A name with an optional prefix, "cc:Object"; its prefix's length, 0 for none.
-std::string_view QualifiedNameAt(const char*& p, size_t& prefixLength)
+[[gnu::always_inline]] inline std::string_view QualifiedNameAt(const char*& p, size_t& prefixLength)
 {
     const char* const start = p;
     NameAt(p);
@@ -232,21 +232,28 @@ std::string_view QualifiedNameAt(const char*& p, size_t& prefixLength)
     return {start, size_t(p - start)};
 }
 
-// Short strings compared in line, eight bytes at a time, without a call to memcmp.
-bool Same(std::string_view a, std::string_view b)
+// Short strings compared in line, without a call to memcmp: in words of eight or four bytes,
+// the last one overlapping the one before.
+[[gnu::always_inline]] inline bool Same(std::string_view a, std::string_view b)
 {
-    if (a.size() != b.size())
+    const size_t n = a.size();
+    if (n != b.size())
         return false;
-    size_t i = 0;
-    for (; i + 8 <= a.size(); i += 8) {
-        uint64_t x = 0;
-        uint64_t y = 0;
-        std::memcpy(&x, a.data() + i, 8);
-        std::memcpy(&y, b.data() + i, 8);
-        if (x != y)
-            return false;
+    const auto word = [](const char* p, auto bytes) {
+        decltype(bytes) value = 0;
+        std::memcpy(&value, p, sizeof value);
+        return value;
+    };
+    if (n >= 8) {
+        for (size_t i = 0; i + 8 < n; i += 8)
+            if (word(a.data() + i, uint64_t()) != word(b.data() + i, uint64_t()))
+                return false;
+        return word(a.data() + n - 8, uint64_t()) == word(b.data() + n - 8, uint64_t());
     }
-    for (; i < a.size(); ++i)
+    if (n >= 4)
+        return word(a.data(), uint32_t()) == word(b.data(), uint32_t()) &&
+               word(a.data() + n - 4, uint32_t()) == word(b.data() + n - 4, uint32_t());
+    for (size_t i = 0; i < n; ++i)
         if (a[i] != b[i])
             return false;
     return true;
@@ -349,6 +356,16 @@ void PlainXmlReader::SkipCurrentElement()
 
 std::string_view PlainXmlReader::ElementText()
 {
+    // The usual element: ASCII text with nothing to replace, then its end tag.
+    if (!emptyElement_ && p_ != end_) {
+        const char* const textEnd = Until<kEndsText>(p_);
+        if (textEnd[0] == '<' && textEnd[1] == '/') {
+            const std::string_view text(p_, size_t(textEnd - p_));
+            p_ = textEnd;
+            ReadEndTag();
+            return text;
+        }
+    }
     std::string_view plain;  // the only text so far, with no references: read where it stands
     bool joined = false;     // else put together in text_
     while (true) {
@@ -432,7 +449,17 @@ PlainXmlReader::Kind PlainXmlReader::Next()
     return kind;
 }
 
-void PlainXmlReader::ReadStartTag()
+inline const PlainXmlReader::Binding* PlainXmlReader::ElementBindingOf(std::string_view prefix)
+{
+    if (!lastValid_ || !Same(prefix, lastPrefix_)) {
+        lastPrefix_ = prefix;
+        lastBinding_ = BindingOf(prefix);
+        lastValid_ = true;
+    }
+    return lastBinding_;
+}
+
+[[gnu::always_inline]] inline void PlainXmlReader::ReadStartTag()
 {
     if (rootSeen_ && open_.empty())
         throw NotPlain{};  // a second root element
@@ -547,17 +574,7 @@ const PlainXmlReader::Binding* PlainXmlReader::BindingOf(std::string_view prefix
     return nullptr;
 }
 
-const PlainXmlReader::Binding* PlainXmlReader::ElementBindingOf(std::string_view prefix)
-{
-    if (!lastValid_ || !Same(prefix, lastPrefix_)) {
-        lastPrefix_ = prefix;
-        lastBinding_ = BindingOf(prefix);
-        lastValid_ = true;
-    }
-    return lastBinding_;
-}
-
-void PlainXmlReader::ReadEndTag()
+[[gnu::always_inline]] inline void PlainXmlReader::ReadEndTag()
 {
     if (open_.empty())
         throw NotPlain{};
@@ -576,7 +593,7 @@ void PlainXmlReader::ReadEndTag()
     EndOfElement();
 }
 
-void PlainXmlReader::EndOfElement()
+[[gnu::always_inline]] inline void PlainXmlReader::EndOfElement()
 {
     const OpenElement& element = open_.back();
     name_ = element.Name;
@@ -588,7 +605,7 @@ void PlainXmlReader::EndOfElement()
     open_.pop_back();
 }
 
-void PlainXmlReader::ReadText()
+[[gnu::always_inline]] inline void PlainXmlReader::ReadText()
 {
     const char* p = p_;
     textBegin_ = p;
