@@ -26,7 +26,7 @@ enum : uint8_t {
 constexpr std::array<uint8_t, 256> kBytes = [] {
     std::array<uint8_t, 256> bytes{};
     for (int c = 0; c < 256; ++c) {
-        const bool space = c == ' ' || c == '\t' || c == '\n';
+        const bool space = c == ' ' || c == '\t' || c == '\n' || c == '\r';
         const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
         const bool special = c < 0x20 || c >= 0x7F || c == '>';
         const bool endsAll = special && c != '\t' && c != '\n';
@@ -191,19 +191,20 @@ const char* Reference(const char* p, std::string* out)
     return p + 1;
 }
 
-// Text or a value as written, its references replaced.
-void AppendDecoded(std::string& out, std::string_view raw, bool hasReferences)
+// Text or a value as written, its references replaced and each CR LF read as LF, as XML reads
+// them; `plain` when it has neither.
+void AppendDecoded(std::string& out, std::string_view raw, bool plain)
 {
-    if (!hasReferences) {
+    if (plain) {
         out.append(raw);
         return;
     }
     const char* p = raw.data();
     const char* const end = p + raw.size();
     while (p != end) {
-        const char* const reference = std::find(p, end, '&');
-        out.append(p, reference);
-        p = reference == end ? end : Reference(reference, &out);
+        const char* const special = std::find_if(p, end, [](char c) { return c == '&' || c == '\r'; });
+        out.append(p, special);
+        p = special == end ? end : *special == '\r' ? special + 1 : Reference(special, &out);
     }
 }
 
@@ -279,6 +280,10 @@ bool EqualIgnoringCase(std::string_view text, std::string_view upper)
 PlainXmlReader::PlainXmlReader(std::string_view bytes, std::string_view knownNamespace)
     : begin_(bytes.data()), p_(begin_), end_(begin_ + bytes.size()), knownNamespace_(knownNamespace), countedTo_(begin_)
 {
+    // A carriage return only before a newline, so that lines are counted by newlines alone.
+    for (const char* cr = begin_; (cr = static_cast<const char*>(std::memchr(cr, '\r', size_t(end_ - cr)))); ++cr)
+        if (cr + 1 == end_ || cr[1] != '\n')
+            throw NotPlain{};
     while (end_ != begin_ && Is(end_[-1], kSpace))
         --end_;
     if (end_ == begin_ || end_[-1] != '>')
@@ -372,14 +377,14 @@ std::string_view PlainXmlReader::ElementText()
         switch (Next()) {
         case Kind::Text: {
             const std::string_view raw(textBegin_, size_t(p_ - textBegin_));
-            if (!joined && plain.empty() && !textHasReferences_) {
+            if (!joined && plain.empty() && textIsPlain_) {
                 plain = raw;
                 break;
             }
             if (!joined)
                 text_.assign(plain);
             joined = true;
-            AppendDecoded(text_, raw, textHasReferences_);
+            AppendDecoded(text_, raw, textIsPlain_);
             break;
         }
         case Kind::Skipped: break;
@@ -407,7 +412,7 @@ std::string PlainXmlReader::Attribute(std::string_view qualifiedName) const
     std::string value;
     for (const RawAttribute& attribute : attributes_)
         if (Same(attribute.QualifiedName, qualifiedName))
-            AppendDecoded(value, attribute.Value, attribute.HasReferences);
+            AppendDecoded(value, attribute.Value, !attribute.HasReferences);
     return value;
 }
 
@@ -542,7 +547,7 @@ void PlainXmlReader::BindNamespaces()
         if (prefix.empty() ? name != "xmlns" : prefix != "xmlns")
             continue;
         std::string uri;
-        AppendDecoded(uri, attribute.Value, true);
+        AppendDecoded(uri, attribute.Value, false);
         const std::string_view declared = prefix.empty() ? std::string_view() : name;
         if (uri == kXmlNamespace || uri == kXmlnsNamespace ||
             (!declared.empty() && (uri.empty() || declared == "xml" || declared == "xmlns")))
@@ -609,7 +614,7 @@ const PlainXmlReader::Binding* PlainXmlReader::BindingOf(std::string_view prefix
 {
     const char* p = p_;
     textBegin_ = p;
-    textHasReferences_ = false;
+    textIsPlain_ = true;
     for (p = Until<kEndsText>(p); *p != '<'; p = Until<kEndsText>(p)) {
         const char c = *p;
         if (c == '>') {
@@ -619,7 +624,10 @@ const PlainXmlReader::Binding* PlainXmlReader::BindingOf(std::string_view prefix
                 throw NotPlain{};
         } else if (c == '&') {
             p = Reference(p, nullptr);
-            textHasReferences_ = true;
+            textIsPlain_ = false;
+        } else if (c == '\r') {
+            ++p;  // a newline follows
+            textIsPlain_ = false;
         } else if (uint8_t(c) >= 0x80) {
             p = Utf8Char(p);
         } else {
@@ -645,7 +653,7 @@ void PlainXmlReader::ReadComment()
             p_ = p + 3;
             return;
         }
-        if (c == '-' || c == '>') {
+        if (c == '-' || c == '>' || c == '\r') {
             if (++p == end_)
                 throw NotPlain{};
         } else if (uint8_t(c) >= 0x80) {
@@ -670,7 +678,7 @@ void PlainXmlReader::ReadProcessingInstruction()
             const char c = *p;
             if (c == '?' && p[1] == '>')
                 break;
-            if (c == '?' || c == '>') {
+            if (c == '?' || c == '>' || c == '\r') {
                 if (++p == end_)
                     throw NotPlain{};
             } else if (uint8_t(c) >= 0x80) {

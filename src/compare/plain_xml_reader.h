@@ -2,7 +2,7 @@
 // Qt's QXmlStreamReader that the CxF3 reader uses and the same answers. It reads only a strict
 // part of XML: UTF-8, an XML declaration, elements and attributes (either quote, ASCII names,
 // namespaces by scope), text with the five named entities and character references, comments and
-// processing instructions. On anything else (a DOCTYPE, CDATA, another encoding, an error of any
+// processing instructions, lines ending in LF or CR LF. On anything else (a DOCTYPE, CDATA, another encoding, an error of any
 // kind) it gives up by throwing NotPlain, and the caller reads the text with Qt instead: so it
 // never has to say what is wrong with a file, and whatever it accepts Qt reads the same way.
 #pragma once
@@ -87,7 +87,7 @@ private:
     std::string_view name_;
     bool known_ = false;
     const char* textBegin_ = nullptr;  // of the last text
-    bool textHasReferences_ = false;
+    bool textIsPlain_ = true;  // no references or carriage returns in it
     std::vector<RawAttribute> attributes_;
     std::vector<Binding> bindings_;
     std::vector<OpenElement> open_;

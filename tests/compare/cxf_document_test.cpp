@@ -67,6 +67,12 @@ const DocumentCase kCases[] = {
      "xsi:schemaLocation=\"a b\" xml:lang=\"en\"><cc:Object Name=\"a\"><ink:Data xmlns:ink=\"urn:ink\"><cc:Object Name=\"b\"/>"
      "</ink:Data>" + kLab + "</cc:Object></cc:CxF>",
      true},
+    {"CarriageReturnsBeforeNewlines",
+     "<?xml version=\"1.0\"?>\r\n<!-- a\r\n -->\r\n<cc:CxF xmlns:cc=\"http://colorexchangeformat.com/CxF3-core\">\r\n"
+     "<cc:Object\r\n Name=\"Ivory\">\r\n" + kLab + "\r\n<cc:ReflectanceSpectrum ColorSpecification=\"s\">0.1\r\n0.2 &#48;.3\r\n</cc:ReflectanceSpectrum>"
+     "</cc:Object>\r\n<cc:ColorSpecification Id=\"s\"><cc:Illuminant>D\r\n50</cc:Illuminant><cc:Observer>\r\n2\r\n</cc:Observer>"
+     "</cc:ColorSpecification><?p a\r\nb?>\r\n</cc:CxF>\r\n",
+     true},
     {"TextsWithSpecialCharacters", Document("Name=\"a>b\"", kLab + "<cc:Note>1 > 0 ] ]> &#x5D;]&gt;</cc:Note>"), true},
 
     {"Doctype", "<!DOCTYPE cc:CxF>\n" + kPlain, false},
@@ -79,7 +85,8 @@ const DocumentCase kCases[] = {
     {"InvalidUtf8", Document("Name=\"\xC3\x28\"", kLab), false},
     {"Overlong", Document("Name=\"\xC0\xAF\"", kLab), false},
     {"ControlCharacter", Document("Name=\"a\x01\"", kLab), false},
-    {"CarriageReturns", "<cc:CxF xmlns:cc=\"http://colorexchangeformat.com/CxF3-core\">\r\n</cc:CxF>", false},
+    {"LoneCarriageReturn", "<cc:CxF xmlns:cc=\"http://colorexchangeformat.com/CxF3-core\">\r</cc:CxF>", false},
+    {"CarriageReturnInAValue", Document("Name=\"a\r\nb\"", kLab), false},
     {"TabInAValue", Document("Name=\"a\tb\"", kLab), false},
     {"LessThanInAValue", Document("Name=\"a<b\"", kLab), false},
     {"AttributesRunTogether", Document("Name=\"a\"Id=\"b\"", kLab), false},
