@@ -62,9 +62,18 @@ bool Is(char c, uint8_t flags)
 template <uint8_t Flags>
 [[gnu::always_inline]] inline const char* Until(const char* p)
 {
-    while (!Is(*p, Flags))
-        ++p;
-    return p;
+    // Four bytes a round, each read only once the one before it did not end the scan.
+    while (true) {
+        if (Is(p[0], Flags))
+            return p;
+        if (Is(p[1], Flags))
+            return p + 1;
+        if (Is(p[2], Flags))
+            return p + 2;
+        if (Is(p[3], Flags))
+            return p + 3;
+        p += 4;
+    }
 }
 
 const char* SkipSpace(const char* p)
@@ -215,7 +224,22 @@ void AppendDecoded(std::string& out, std::string_view raw, bool plain)
     const char* const start = p;
     if (!Is(*p, kNameStart))
         throw NotPlain{};
-    while (Is(*++p, kNameChar)) {
+    // Four bytes a round, each read only once the one before it was a name's (so not the last '>').
+    ++p;
+    while (Is(p[0], kNameChar)) {
+        if (!Is(p[1], kNameChar)) {
+            p += 1;
+            break;
+        }
+        if (!Is(p[2], kNameChar)) {
+            p += 2;
+            break;
+        }
+        if (!Is(p[3], kNameChar)) {
+            p += 3;
+            break;
+        }
+        p += 4;
     }
     return {start, size_t(p - start)};
 }
@@ -409,11 +433,16 @@ std::string_view PlainXmlReader::TrimmedElementText()
 
 std::string PlainXmlReader::Attribute(std::string_view qualifiedName) const
 {
-    std::string value;
-    for (const RawAttribute& attribute : attributes_)
-        if (Same(attribute.QualifiedName, qualifiedName))
-            AppendDecoded(value, attribute.Value, !attribute.HasReferences);
-    return value;
+    for (const RawAttribute& attribute : attributes_) {
+        if (!Same(attribute.QualifiedName, qualifiedName))
+            continue;
+        if (!attribute.HasReferences)
+            return std::string(attribute.Value);
+        std::string value;
+        AppendDecoded(value, attribute.Value, false);
+        return value;
+    }
+    return {};
 }
 
 std::string PlainXmlReader::LineTextAt(int64_t mark) const
