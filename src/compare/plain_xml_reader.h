@@ -2,9 +2,10 @@
 // Qt's QXmlStreamReader that the CxF3 reader uses and the same answers. It reads only a strict
 // part of XML: UTF-8, an XML declaration, elements and attributes (either quote, ASCII names,
 // namespaces by scope), text with the five named entities and character references, comments and
-// processing instructions, lines ending in LF or CR LF. On anything else (a DOCTYPE, CDATA, another encoding, an error of any
-// kind) it gives up by throwing NotPlain, and the caller reads the text with Qt instead: so it
-// never has to say what is wrong with a file, and whatever it accepts Qt reads the same way.
+// processing instructions, lines ending in LF or CR LF. On anything else (a DOCTYPE, CDATA,
+// another encoding, an error of any kind) it gives up by throwing NotPlain, and the caller reads
+// the text with Qt instead: so it never has to say what is wrong with a file, and whatever it
+// accepts Qt reads the same way.
 #pragma once
 
 #include <cstdint>
@@ -26,8 +27,7 @@ public:
     bool ReadNextStartElement();
     void SkipCurrentElement();
     // The text of the current element up to its end, entities replaced, as UTF-8; an element in it
-    // is given up on, as Qt stops there with an error.
-    // Valid until the next call.
+    // is given up on, as Qt stops there with an error. Valid until the next call.
     std::string_view ElementText();
     // The same with the white space QString::trimmed removes taken off both ends.
     std::string_view TrimmedElementText();

@@ -52,6 +52,7 @@ const DocumentCase kCases[] = {
               "<cc:ColorCIELab ColorSpecification=\"&#115;\"><cc:L>&#49;</cc:L><cc:A>2</cc:A><cc:B>3</cc:B></cc:ColorCIELab>"),
      true},
     {"IdWhereNameIsEmpty", Document("Name='' Id=\"7 &amp; 8\"", kLab), true},
+    {"PrefixedNameIsNotTheName", Document("xmlns:x=\"urn:x\" x:Name=\"a\" Id=\"b\"", kLab), true},
     {"CommentsAndInstructionsBetween",
      "<!-- made - by hand -->\n<?app data?>" +
          Document("Name=\"Ivory\"", "<!-- a > b --><cc:ColorCIELab ColorSpecification=\"s\"><cc:L>1<!--x-->2</cc:L><?p ?><cc:A>2</cc:A>"
