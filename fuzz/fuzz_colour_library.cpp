@@ -1,15 +1,18 @@
 // Arbitrary bytes as every colour library format: each reader ends in colours or in a refusal
 // with a reason, never reads past its buffer or loops; Little CMS and Qt's XML reader are run
 // as the program runs them. What a reader gives joins a table and converts, or ends in the
-// engine's floating-point error.
+// engine's floating-point error. Where the plain XML reader reads a CxF3 file, Qt's reader must
+// give the same document.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string_view>
 
 #include "Unitpatches.h"
 #include "ase_scale.h"
 #include "colour_library.h"
+#include "cxf_document.h"
 #include "cxf_scale.h"
 #include "gimp_palette_scale.h"
 #include "icc_named_scale.h"
@@ -20,6 +23,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // Every reader, not only the one the content names, so that no reader waits for the fuzzer to
     // find another's signature.
     LibraryReaderFor(bytes);
+    if (const std::optional<CxfDocument> fast = ParseCxfFast(bytes)) {
+        std::optional<CxfDocument> qt;
+        try {
+            qt = ParseCxfWithQt(bytes);
+        } catch (const LibraryError&) {
+        }
+        if (qt != fast)
+            std::abort();
+    }
     for (const LibraryReader reader : {ReadAse, ReadCxf, ReadGimpPalette, ReadIccNamedColours}) {
         try {
             const ColourLibrary library = ReadLibraryBytes(reader, bytes);

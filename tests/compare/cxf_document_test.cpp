@@ -1,0 +1,136 @@
+// The two readers of a CxF3 document: where the plain XML reader reads a file it gives what Qt's
+// reader gives, namespaces, references and line numbers included; everything outside its part
+// of XML is left to Qt.
+#include "cxf_document.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "case_names.h"
+#include "colour_library.h"
+
+namespace {
+
+struct DocumentCase {
+    const char* label;
+    std::string bytes;
+    bool plain;  // the plain reader reads it; else it leaves it to Qt
+};
+
+const std::string kLab = "<cc:ColorCIELab ColorSpecification=\"s\"><cc:L>1</cc:L><cc:A>-2.5</cc:A><cc:B>3e1</cc:B></cc:ColorCIELab>";
+const std::string kSetup = "<cc:ColorSpecification Id=\"s\"><cc:TristimulusSpec><cc:Illuminant> D50 </cc:Illuminant>"
+                           "<cc:Observer>2_Degree</cc:Observer></cc:TristimulusSpec><cc:MeasurementSpec>"
+                           "<cc:WavelengthRange StartWL=\"400\" Increment=\"10\"/></cc:MeasurementSpec></cc:ColorSpecification>";
+
+// A document of one Object with the given attributes and content, and the setup "s".
+std::string Document(const std::string& objectAttributes, const std::string& content, const std::string& head = "")
+{
+    return head + "<cc:CxF xmlns:cc=\"http://colorexchangeformat.com/CxF3-core\">\n<cc:Object " + objectAttributes + ">" + content +
+           "</cc:Object>\n" + kSetup + "</cc:CxF>\n";
+}
+
+const std::string kPlain = Document("Name=\"Ivory\"", kLab);
+
+const DocumentCase kCases[] = {
+    {"PrefixAndDeclaration", "<?xml version=\"1.0\" encoding=\"utf-8\" standalone='yes'?>\n" + kPlain, true},
+    {"ByteOrderMark", "\xEF\xBB\xBF" + kPlain, true},
+    {"DefaultNamespace",
+     "<CxF xmlns=\"http://colorexchangeformat.com/CxF3-core\"><Object Id='7'><ColorCIELab><L>1</L><A>2</A><B>3</B>"
+     "</ColorCIELab></Object></CxF>",
+     true},
+    {"PrefixDeclaredDeeperAndRedeclared",
+     "<r xmlns=\"urn:other\"><Object Name=\"other\"/><x:Object xmlns:x=\"http://colorexchangeformat.com/CxF3-core\" Name='in'>"
+     "<x:ColorCIELab><x:L>1</x:L><x:A>2</x:A><x:B>3</x:B><L xmlns='http://colorexchangeformat.com/CxF3-core'>9</L></x:ColorCIELab>"
+     "<g xmlns:x=\"urn:other\"><x:ColorCIELab><x:L>5</x:L></x:ColorCIELab></g></x:Object><Object Name='after'/></r>",
+     true},
+    {"DefaultNamespaceTakenBack",
+     "<CxF xmlns=\"http://colorexchangeformat.com/CxF3-core\"><g xmlns=\"\"><Object Name=\"none\"/></g><Object Name=\"one\"/></CxF>",
+     true},
+    {"ReferencesInNamesAndValues",
+     Document("Name=\"a &amp; b &lt;c&gt; &quot;d&apos; &#233;&#x20AC; \xC3\xA9\xF0\x9F\x8E\xA8\" Id='x'",
+              "<cc:ColorCIELab ColorSpecification=\"&#115;\"><cc:L>&#49;</cc:L><cc:A>2</cc:A><cc:B>3</cc:B></cc:ColorCIELab>"),
+     true},
+    {"IdWhereNameIsEmpty", Document("Name='' Id=\"7 &amp; 8\"", kLab), true},
+    {"PrefixedNameIsNotTheName", Document("xmlns:x=\"urn:x\" x:Name=\"a\" Id=\"b\"", kLab), true},
+    {"CommentsAndInstructionsBetween",
+     "<!-- made - by hand -->\n<?app data?>" +
+         Document("Name=\"Ivory\"", "<!-- a > b --><cc:ColorCIELab ColorSpecification=\"s\"><cc:L>1<!--x-->2</cc:L><?p ?><cc:A>2</cc:A>"
+                                    "<cc:B>3</cc:B></cc:ColorCIELab>") +
+         "<!-- end -->\n",
+     true},
+    {"SpectrumLineAfterAttributesOverLines",
+     Document("\n Name=\"Ivory\"\n", kLab + "\n<cc:ReflectanceSpectrum\n ColorSpecification=\"s\"\n>0.1 0.2\n\t0.3 </cc:ReflectanceSpectrum>"
+                                   "<cc:ReflectanceSpectrum StartWL='380'>0.5</cc:ReflectanceSpectrum>"),
+     true},
+    {"OtherNamespacesAndPrefixedAttributes",
+     "<cc:CxF xmlns:cc=\"http://colorexchangeformat.com/CxF3-core\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+     "xsi:schemaLocation=\"a b\" xml:lang=\"en\"><cc:Object Name=\"a\"><ink:Data xmlns:ink=\"urn:ink\"><cc:Object Name=\"b\"/>"
+     "</ink:Data>" + kLab + "</cc:Object></cc:CxF>",
+     true},
+    {"CarriageReturnsBeforeNewlines",
+     "<?xml version=\"1.0\"?>\r\n<!-- a\r\n -->\r\n<cc:CxF xmlns:cc=\"http://colorexchangeformat.com/CxF3-core\">\r\n"
+     "<cc:Object\r\n Name=\"Ivory\">\r\n" + kLab + "\r\n<cc:ReflectanceSpectrum ColorSpecification=\"s\">0.1\r\n0.2 &#48;.3\r\n</cc:ReflectanceSpectrum>"
+     "</cc:Object>\r\n<cc:ColorSpecification Id=\"s\"><cc:Illuminant>D\r\n50</cc:Illuminant><cc:Observer>\r\n2\r\n</cc:Observer>"
+     "</cc:ColorSpecification><?p a\r\nb?>\r\n</cc:CxF>\r\n",
+     true},
+    {"TextsWithSpecialCharacters", Document("Name=\"a>b\"", kLab + "<cc:Note>1 > 0 ] ]> &#x5D;]&gt;</cc:Note>"), true},
+
+    {"Doctype", "<!DOCTYPE cc:CxF>\n" + kPlain, false},
+    {"Cdata", Document("Name=\"Ivory\"", "<cc:Note><![CDATA[x]]></cc:Note>" + kLab), false},
+    {"OtherEncoding", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n" + kPlain, false},
+    {"OtherVersion", "<?xml version=\"1.1\"?>\n" + kPlain, false},
+    {"DeclarationNotAtTheStart", "\n<?xml version=\"1.0\"?>\n" + kPlain, false},
+    {"UnknownEntity", Document("Name=\"&nbsp;\"", kLab), false},
+    {"ReferenceToAControl", Document("Name=\"&#1;\"", kLab), false},
+    {"InvalidUtf8", Document("Name=\"\xC3\x28\"", kLab), false},
+    {"Overlong", Document("Name=\"\xC0\xAF\"", kLab), false},
+    {"ControlCharacter", Document("Name=\"a\x01\"", kLab), false},
+    {"LoneCarriageReturn", "<cc:CxF xmlns:cc=\"http://colorexchangeformat.com/CxF3-core\">\r</cc:CxF>", false},
+    {"CarriageReturnInAValue", Document("Name=\"a\r\nb\"", kLab), false},
+    {"TabInAValue", Document("Name=\"a\tb\"", kLab), false},
+    {"LessThanInAValue", Document("Name=\"a<b\"", kLab), false},
+    {"AttributesRunTogether", Document("Name=\"a\"Id=\"b\"", kLab), false},
+    {"DuplicateAttribute", Document("Name=\"a\" Name=\"b\"", kLab), false},
+    {"SameNameInOneNamespace",
+     Document("xmlns:p=\"urn:p\" xmlns:q=\"urn:p\" p:x=\"1\" q:x=\"2\"", kLab), false},
+    {"UndeclaredPrefix", Document("Name=\"a\"", "<zz:Note/>" + kLab), false},
+    {"Unbalanced", Document("Name=\"a\"", "<cc:Note>" + kLab), false},
+    {"EndTagOfAnotherName", Document("Name=\"a\"", "<cc:Note></cc:Notes>" + kLab), false},
+    {"TwoRoots", kPlain + "<cc:CxF xmlns:cc=\"http://colorexchangeformat.com/CxF3-core\"/>", false},
+    {"TextAfterTheRoot", kPlain + "x", false},
+    {"DoubleHyphenInAComment", "<!-- a -- b -->" + kPlain, false},
+    {"CdataEndInText", Document("Name=\"a\"", "<cc:Note>]]></cc:Note>" + kLab), false},
+    {"Truncated", kPlain.substr(0, 120), false},
+    {"NoElement", "<!-- nothing -->", false},
+    {"NotANumber", Document("Name=\"Ivory\"", "<cc:ColorCIELab><cc:L>1,5</cc:L><cc:A>2</cc:A><cc:B>3</cc:B></cc:ColorCIELab>"), false},
+    {"ElementInANumber", Document("Name=\"Ivory\"", "<cc:ColorCIELab><cc:L>1<b/></cc:L><cc:A>2</cc:A><cc:B>3</cc:B></cc:ColorCIELab>"), false},
+    {"UnicodeSpaceAroundAnIlluminant",
+     "<cc:CxF xmlns:cc=\"http://colorexchangeformat.com/CxF3-core\"><cc:ColorSpecification Id=\"s\"><cc:Illuminant>D50\xC2\xA0"
+     "</cc:Illuminant></cc:ColorSpecification></cc:CxF>",
+     false},
+};
+
+class CxfDocumentReaders : public ::testing::TestWithParam<DocumentCase> {};
+
+TEST_P(CxfDocumentReaders, PlainReaderGivesQtsDocumentOrLeavesItToQt)
+{
+    const DocumentCase& c = GetParam();
+    const std::optional<CxfDocument> fast = ParseCxfFast(c.bytes);
+    ASSERT_EQ(fast.has_value(), c.plain);
+    if (!c.plain)
+        return;
+    std::optional<CxfDocument> qt;
+    try {
+        qt = ParseCxfWithQt(c.bytes);
+    } catch (const LibraryError& error) {
+        FAIL() << "Qt refuses what the plain reader reads: " << error.what();
+    }
+    EXPECT_TRUE(*qt == *fast);
+    EXPECT_FALSE(fast->Objects.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CxfDocumentReaders, ::testing::ValuesIn(kCases),
+                         NamedBy([](const DocumentCase& row) { return row.label; }));
+
+}  // namespace
