@@ -39,6 +39,12 @@ bool IsLineEnd(char c)
     return c == '\r' || c == '\n';
 }
 
+// What separates cells.
+bool IsSpace(char c)
+{
+    return c == ' ' || c == '\n' || c == '\t' || c == '\r';
+}
+
 // Bytes that may end the text for Little CMS wherever they stand: it reads a byte as a signed
 // char, so 0xFF is its end-of-file -1, and 0x1A is the old end-of-file mark.
 bool MayEndTheText(char c)
@@ -64,6 +70,31 @@ constexpr size_t LongestCell = 1000;
 // writes back with ten significant digits: the number it writes is then the one in the file.
 constexpr int MostDigits = 15;
 constexpr uint64_t FirstOfTenSignificantDigits = 1'000'000'000;
+
+// Digits from `at`, with at most one decimal point, read as they go: the cell's end, or null
+// unless they end the cell and are few enough. Most cells of a measurement file are such.
+const char* ReadDigits(const char* at, const char* end, PlainCell& cell)
+{
+    const char* const first = at;
+    uint64_t whole = 0;  // wraps beyond 19 digits, but then there are too many anyway
+    for (; at < end && IsDigit(*at); ++at)
+        whole = whole * 10 + uint64_t(*at - '0');
+    const auto wholeDigits = size_t(at - first);
+    size_t decimals = 0;
+    if (at < end && *at == '.') {
+        const char* const point = at++;
+        for (; at < end && IsDigit(*at); ++at)
+            whole = whole * 10 + uint64_t(*at - '0');
+        decimals = size_t(at - point - 1);
+    }
+    // Leading zeros add nothing to the whole number, so its digits are the significant ones.
+    if (wholeDigits + decimals > MostDigits || whole >= FirstOfTenSignificantDigits || (at < end && !IsSpace(*at)))
+        return nullptr;
+    cell.Text = std::string_view(first, size_t(at - first));
+    cell.Form = PlainCell::Kind::Digits;
+    cell.Value = float(*ShortDecimal(whole, wholeDigits + decimals, decimals));
+    return at;
+}
 
 }  // namespace
 
@@ -99,62 +130,39 @@ std::optional<DataSectionStart> FindDataSectionStart(std::string_view text)
 
 bool PlainCells::SkipBlanksAndComments()
 {
-    while (at_ < text_.size()) {
-        const char c = text_[at_];
-        if (IsBlank(c) || IsLineEnd(c)) {
-            ++at_;
-            continue;
-        }
-        if (c != '#')
-            return true;
-        for (; at_ < text_.size() && !IsLineEnd(text_[at_]); ++at_)
-            if (MayEndTheText(text_[at_]))
-                return false;
-    }
-    return true;
-}
-
-// Digits from `from`, with at most one decimal point, read as they go; Next::NotPlain unless
-// they end the cell and are few enough.
-PlainCells::Next PlainCells::ReadDigits(size_t from, PlainCell& cell)
-{
     const char* const end = text_.data() + text_.size();
-    const char* at = text_.data() + from;
-    uint64_t whole = 0;  // wraps beyond 19 digits, but then there are too many anyway
-    const auto readRun = [&] {
-        const char* const run = at;
-        for (; at < end && IsDigit(*at); ++at)
-            whole = whole * 10 + uint64_t(*at - '0');
-        return size_t(at - run);
-    };
-    const size_t wholeDigits = readRun();
-    size_t decimals = 0;
-    if (at < end && *at == '.') {
-        ++at;
-        decimals = readRun();
+    const char* at = text_.data() + at_;
+    bool plain = true;
+    for (;;) {
+        while (at < end && IsSpace(*at))
+            ++at;
+        if (at == end || *at != '#')
+            break;
+        for (; at < end && !IsLineEnd(*at); ++at)
+            plain = plain && !MayEndTheText(*at);
     }
-    // Leading zeros add nothing to the whole number, so its digits are the significant ones.
-    if (wholeDigits + decimals > MostDigits || whole >= FirstOfTenSignificantDigits ||
-        (at < end && !IsBlank(*at) && !IsLineEnd(*at)))
-        return Next::NotPlain;
-    const size_t next = size_t(at - text_.data());
-    cell.Text = text_.substr(from, next - from);
-    cell.Form = PlainCell::Kind::Digits;
-    cell.Value = float(*ShortDecimal(whole, wholeDigits + decimals, decimals));
-    at_ = next;
-    return Next::Cell;
+    at_ = size_t(at - text_.data());
+    return plain;
 }
 
 PlainCells::Next PlainCells::NextCell(PlainCell& cell)
 {
-    if (!SkipBlanksAndComments())
+    // Mostly one blank before a cell.
+    while (at_ < text_.size() && IsSpace(text_[at_]))
+        ++at_;
+    if (at_ < text_.size() && text_[at_] == '#' && !SkipBlanksAndComments())
         return Next::NotPlain;
     if (at_ == text_.size())
         return Next::End;
     const size_t start = at_;
     const char first = text_[start];
-    if (IsDigit(first))
-        return ReadDigits(start, cell);
+    if (IsDigit(first)) {
+        const char* const end = ReadDigits(text_.data() + start, text_.data() + text_.size(), cell);
+        if (!end)
+            return Next::NotPlain;
+        at_ = size_t(end - text_.data());
+        return Next::Cell;
+    }
     size_t after = start;
     if (first == '"' || first == '\'') {
         const size_t close = text_.find(first, start + 1);
@@ -176,7 +184,7 @@ PlainCells::Next PlainCells::NextCell(PlainCell& cell)
     } else {
         return Next::NotPlain;
     }
-    if ((after < text_.size() && !IsBlank(text_[after]) && !IsLineEnd(text_[after])) || cell.Text.size() > LongestCell)
+    if ((after < text_.size() && !IsSpace(text_[after])) || cell.Text.size() > LongestCell)
         return Next::NotPlain;
     at_ = after;
     if (cell.Form == PlainCell::Kind::Word && IsKeyword(cell.Text))

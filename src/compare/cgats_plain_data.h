@@ -47,7 +47,6 @@ public:
 private:
     enum class Next { Cell, End, NotPlain };
     Next NextCell(PlainCell& cell);
-    Next ReadDigits(size_t from, PlainCell& cell);
     bool SkipBlanksAndComments();  // false at a byte that may end the text for Little CMS
 
     std::string_view text_;
