@@ -147,22 +147,29 @@ bool PlainCells::SkipBlanksAndComments()
 
 PlainCells::Next PlainCells::NextCell(PlainCell& cell)
 {
-    // Mostly one blank before a cell.
+    // Mostly one blank, then digits: this much is inlined where the rows are read.
     while (at_ < text_.size() && IsSpace(text_[at_]))
         ++at_;
-    if (at_ < text_.size() && text_[at_] == '#' && !SkipBlanksAndComments())
-        return Next::NotPlain;
-    if (at_ == text_.size())
-        return Next::End;
-    const size_t start = at_;
-    const char first = text_[start];
-    if (IsDigit(first)) {
-        const char* const end = ReadDigits(text_.data() + start, text_.data() + text_.size(), cell);
+    if (at_ < text_.size() && IsDigit(text_[at_])) {
+        const char* const end = ReadDigits(text_.data() + at_, text_.data() + text_.size(), cell);
         if (!end)
             return Next::NotPlain;
         at_ = size_t(end - text_.data());
         return Next::Cell;
     }
+    return NextOtherCell(cell);
+}
+
+PlainCells::Next PlainCells::NextOtherCell(PlainCell& cell)
+{
+    if (!SkipBlanksAndComments())
+        return Next::NotPlain;
+    if (at_ == text_.size())
+        return Next::End;
+    const size_t start = at_;
+    const char first = text_[start];
+    if (IsDigit(first))
+        return NextCell(cell);
     size_t after = start;
     if (first == '"' || first == '\'') {
         const size_t close = text_.find(first, start + 1);

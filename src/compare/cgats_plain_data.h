@@ -47,6 +47,7 @@ public:
 private:
     enum class Next { Cell, End, NotPlain };
     Next NextCell(PlainCell& cell);
+    Next NextOtherCell(PlainCell& cell);  // after a comment, or not digits
     bool SkipBlanksAndComments();  // false at a byte that may end the text for Little CMS
 
     std::string_view text_;
