@@ -177,7 +177,8 @@ PlainCells::Next PlainCells::NextOtherCell(PlainCell& cell)
             return Next::NotPlain;
         cell.Form = PlainCell::Kind::Quoted;
         cell.Text = text_.substr(start + 1, close - start - 1);
-        if (std::ranges::any_of(cell.Text, [](char c) { return IsLineEnd(c) || MayEndTheText(c); }))
+        // Little CMS 2.14 gives empty quotes the text of the quotes before them.
+        if (cell.Text.empty() || std::ranges::any_of(cell.Text, [](char c) { return IsLineEnd(c) || MayEndTheText(c); }))
             return Next::NotPlain;
         after = close + 1;
     } else if (IsWordByte(first)) {

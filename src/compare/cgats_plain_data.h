@@ -32,9 +32,9 @@ struct PlainCell {
 };
 
 // The cells of a data section in the plain form: cells apart by blanks and line ends, "#"
-// comments to the end of the line, quoted text on one line, words of printable ASCII, digits
-// with at most nine significant ones. END_DATA, or the end of the text, ends the section; only
-// blanks and comments may follow it.
+// comments to the end of the line, quoted text on one line and not empty, words of printable
+// ASCII, digits with at most nine significant ones. END_DATA, or the end of the text, ends the
+// section; only blanks and comments may follow it.
 class PlainCells {
 public:
     explicit PlainCells(std::string_view cells) : text_(cells) {}

@@ -121,6 +121,7 @@ const PlainCase kCases[] = {
     {"FewerCellsThanSets", LabFile({"Ivory 82 -1.5 12.25", "Ink 10 0"}), false},
     {"MoreCellsThanSets", LabFile({"Ivory 82 -1.5 12.25 Ink"}), false},
     {"SecondTable", LabFile({"Ivory 82 -1.5 12.25"}, "END_DATA\nCGATS.17\n"), false},
+    {"EmptyQuotes", LabFile({"\"Ivory\" 82 -1.5 12.25", "\"\" 10 0 -0.5"}), false},
     {"UnterminatedQuote", LabFile({"\"Ivory 82 -1.5 12.25"}), false},
     {"QuoteGluedToAWord", LabFile({"\"Ivory\"X 82 -1.5"}), false},
     {"CommentGluedToANumber", LabFile({"Ivory 82 -1.5 12.25#x"}), false},
