@@ -14,8 +14,9 @@ constexpr std::string_view EndData = "END_DATA";
 
 // Little CMS's keywords, which it takes in any case of letters; as a cell, each but END_DATA
 // would end the section or break it.
-constexpr std::array<std::string_view, 8> Keywords = {"$INCLUDE", ".INCLUDE", "BEGIN_DATA", "BEGIN_DATA_FORMAT",
-                                                      "DATA_FORMAT_IDENTIFIER", "END_DATA", "END_DATA_FORMAT", "KEYWORD"};
+constexpr std::array<std::string_view, 8> Keywords = {
+    "$INCLUDE", ".INCLUDE", "BEGIN_DATA", "BEGIN_DATA_FORMAT",
+    "DATA_FORMAT_IDENTIFIER", "END_DATA", "END_DATA_FORMAT", "KEYWORD"};
 
 // A word's bytes as Little CMS reads them in any locale: printable ASCII but for the comment
 // sign and the quotes.
@@ -61,14 +62,15 @@ bool SameLetters(std::string_view left, std::string_view right)
 bool IsKeyword(std::string_view word)
 {
     constexpr size_t longest = 22;
-    return word.size() <= longest && std::ranges::any_of(Keywords, [word](std::string_view keyword) { return SameLetters(word, keyword); });
+    return word.size() <= longest &&
+           std::ranges::any_of(Keywords, [word](std::string_view keyword) { return SameLetters(word, keyword); });
 }
 
 // Longer cells are left to Little CMS, whose versions differ in how much of a long text they keep.
 constexpr size_t LongestCell = 1000;
 // Digits Little CMS reads exactly enough (each digit and each power of ten an exact double) and
 // writes back with ten significant digits: the number it writes is then the one in the file.
-constexpr int MostDigits = 15;
+constexpr size_t MostDigits = 15;
 constexpr uint64_t FirstOfTenSignificantDigits = 1'000'000'000;
 
 // Digits from `at`, with at most one decimal point, read as they go: the cell's end, or null
@@ -108,7 +110,8 @@ std::optional<DataSectionStart> FindDataSectionStart(std::string_view text)
         if (text.size() - at < BeginData.size())
             return std::nullopt;
         const size_t after = at + BeginData.size();
-        if (SameLetters(text.substr(at, BeginData.size()), BeginData) && (after == text.size() || !IsWordByte(text[after])))
+        const bool keyword = after == text.size() || !IsWordByte(text[after]);
+        if (keyword && SameLetters(text.substr(at, BeginData.size()), BeginData))
             break;
     }
     size_t lineStart = at;
@@ -178,7 +181,8 @@ PlainCells::Next PlainCells::NextOtherCell(PlainCell& cell)
         cell.Form = PlainCell::Kind::Quoted;
         cell.Text = text_.substr(start + 1, close - start - 1);
         // Little CMS 2.14 gives empty quotes the text of the quotes before them.
-        if (cell.Text.empty() || std::ranges::any_of(cell.Text, [](char c) { return IsLineEnd(c) || MayEndTheText(c); }))
+        const auto endsIt = [](char c) { return IsLineEnd(c) || MayEndTheText(c); };
+        if (cell.Text.empty() || std::ranges::any_of(cell.Text, endsIt))
             return Next::NotPlain;
         after = close + 1;
     } else if (IsWordByte(first)) {

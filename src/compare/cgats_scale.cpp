@@ -224,7 +224,10 @@ public:
     explicit LittleCmsCells(cmsHANDLE it8) : it8_(it8) {}
     void StartRow(int) {}
     std::string Name(int row, int column, const char* field) const { return Cell(it8_, row, column, field); }
-    float Value(int row, int column, const char* field) const { return Number(Cell(it8_, row, column, field), row, field); }
+    float Value(int row, int column, const char* field) const
+    {
+        return Number(Cell(it8_, row, column, field), row, field);
+    }
 
 private:
     cmsHANDLE it8_;
