@@ -7,14 +7,17 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <charconv>
 #include <limits>
 #include <memory>
 #include <string>
 #include <type_traits>
 #include <vector>
 
+#include "cgats_plain_data.h"
 #include "d50_lab.h"
 #include "file_errors.h"
+#include "float_errors.h"
 #include "lcms_context.h"
 #include "number_text.h"
 #include "text_lines.h"
@@ -55,21 +58,13 @@ bool NamesAnInclude(std::string_view text)
 {
     constexpr std::string_view include = "INCLUDE";
     const auto sameLetter = [](char x, char y) { return std::toupper(static_cast<unsigned char>(x)) == y; };
-    for (auto at = text.begin(); (at = std::search(at, text.end(), include.begin(), include.end(), sameLetter)) != text.end(); ++at)
-        if (at != text.begin() && (at[-1] == '.' || at[-1] == '$'))
-            return true;
+    // From each I, which memchr finds fast, as long as most text has none.
+    for (const char first : {'I', 'i'})
+        for (size_t at = text.find(first, 1); at != std::string_view::npos; at = text.find(first, at + 1))
+            if ((text[at - 1] == '.' || text[at - 1] == '$') &&
+                std::ranges::equal(text.substr(at, include.size()), include, sameLetter))
+                return true;
     return false;
-}
-
-// Digits, after an optional sign, followed by a byte that Little CMS allows inside a word.
-bool IsMisreadByLittleCms(std::string_view token)
-{
-    const size_t digits = token.starts_with('+') || token.starts_with('-') ? 1 : 0;
-    const size_t after = token.find_first_not_of("0123456789", digits);
-    if (after == digits || after == std::string_view::npos)
-        return false;
-    const auto c = static_cast<unsigned char>(token[after]);
-    return c > ' ' && c < 127 && c != '.' && c != '#' && c != '"' && c != '\'';
 }
 
 // Little CMS 2.14 takes a data value that starts with digits and goes on with anything but a
@@ -207,14 +202,72 @@ const char* Cell(cmsHANDLE it8, int row, int column, const char* field)
 // A decimal number within the float range, its value the one the TAB reader gives the same text,
 // so that a scale reads the same in either format. Little CMS writes some numbers anew with the
 // C library's printf, so the decimal separator of the user's locale is taken as well.
+std::optional<float> CellNumber(std::string_view text)
+{
+    if (text.find(',') == std::string_view::npos)
+        return ReadPlainNumberText(text);
+    std::string digits(text);
+    std::replace(digits.begin(), digits.end(), ',', '.');
+    return ReadPlainNumberText(digits);
+}
+
 float Number(const char* text, int row, const char* field)
 {
-    std::string digits = text;
-    std::replace(digits.begin(), digits.end(), ',', '.');
-    if (const std::optional<float> value = ReadPlainNumberText(digits))
+    if (const std::optional<float> value = CellNumber(text))
         return *value;
     throw CgatsError(std::string(field) + " of data row " + std::to_string(row + 1) + " is not a number");
 }
+
+// The cells of a file Little CMS has read whole.
+class LittleCmsCells {
+public:
+    explicit LittleCmsCells(cmsHANDLE it8) : it8_(it8) {}
+    void StartRow(int) {}
+    std::string Name(int row, int column, const char* field) const { return Cell(it8_, row, column, field); }
+    float Value(int row, int column, const char* field) const
+    {
+        return Number(Cell(it8_, row, column, field), row, field);
+    }
+
+private:
+    cmsHANDLE it8_;
+};
+
+// Why a file is left to Little CMS after all: a cell outside the plain form.
+struct NotPlain {};
+
+// The cells of a plain data section, a row at a time, as Little CMS would give them.
+class PlainRowCells {
+public:
+    PlainRowCells(std::string_view data, int fields) : cells_(data), row_(size_t(fields)) {}
+    void StartRow(int)
+    {
+        if (!cells_.NextRow(row_))
+            throw NotPlain{};
+    }
+    std::string Name(int, int column, const char*) const
+    {
+        const PlainCell& cell = row_[size_t(column)];
+        return cell.Form == PlainCell::Kind::Digits ? LittleCmsText(cell) : std::string(cell.Text);
+    }
+    float Value(int, int column, const char*) const
+    {
+        const PlainCell& cell = row_[size_t(column)];
+        if (cell.Form == PlainCell::Kind::Digits)
+            return cell.Value;
+        if (const std::optional<float> value = CellNumber(cell.Text))
+            return *value;
+        throw NotPlain{};
+    }
+    bool EndsPlainly() { return cells_.EndsPlainly(); }
+
+private:
+    PlainCells cells_;
+    std::vector<PlainCell> row_;
+};
+
+// Little CMS holds at most this many sets, and fields, in a table.
+constexpr int MostSets = 0x7ffe;
 
 struct Rows {
     std::vector<Row> rows;
@@ -222,7 +275,9 @@ struct Rows {
     Spectra spectra;  // reflectance factors, when the file has spectra
 };
 
-Rows ReadRows(cmsHANDLE it8)
+// The rows of the first table: its header from Little CMS, its cells from `cells`.
+template <typename Cells>
+Rows ReadRows(cmsHANDLE it8, Cells& cells)
 {
     cmsIT8SetTable(it8, 0);
     const Columns columns = FindColumns(it8);
@@ -232,15 +287,17 @@ Rows ReadRows(cmsHANDLE it8)
     const double sets = cmsIT8GetPropertyDbl(it8, "NUMBER_OF_SETS");
     const int count = sets > 0 ? static_cast<int>(std::min(sets, double(std::numeric_limits<int>::max()))) : 0;
     Rows read{{}, columns.values[0] >= 0, {columns.grid, {}}};
+    read.rows.reserve(size_t(std::min(count, MostSets)));
+    read.spectra.Factors.reserve(size_t(std::min(count, MostSets)) * columns.bands.size());
     for (int r = 0; r < count; ++r) {
+        cells.StartRow(r);
         Row& row = read.rows.emplace_back();
         // Without a name field a row is known by its number, as the data row of the messages.
-        row.name = columns.nameField ? Cell(it8, r, columns.name, columns.nameField) : std::to_string(r + 1);
+        row.name = columns.nameField ? cells.Name(r, columns.name, columns.nameField) : std::to_string(r + 1);
         for (size_t i = 0; read.colours && i < 3; ++i)
-            row.values[i] = Number(Cell(it8, r, columns.values[i], columns.fields[i]), r, columns.fields[i]);
+            row.values[i] = cells.Value(r, columns.values[i], columns.fields[i]);
         for (size_t i = 0; i < columns.bands.size(); ++i)
-            read.spectra.Factors.push_back(
-                Number(Cell(it8, r, columns.bands[i], columns.bandFields[i]), r, columns.bandFields[i]));
+            read.spectra.Factors.push_back(cells.Value(r, columns.bands[i], columns.bandFields[i]));
     }
     if (columns.xyz)
         XyzToLabD50(read.rows);
@@ -251,17 +308,15 @@ Rows ReadRows(cmsHANDLE it8)
     return read;
 }
 
-}  // namespace
+// A file's header as Little CMS read it, and its rows.
+struct ReadFile {
+    It8 header;
+    Rows rows;
+};
 
-bool IsCgatsText(std::string_view head)
+// The refusals of a text that come before Little CMS reads it.
+void CheckBeforeLittleCms(std::string_view bytes)
 {
-    head = WithoutByteOrderMark(head);
-    return IsSheetType(head.substr(0, head.find_first_of("\r\n"))) && HasDataFormatLine(head);
-}
-
-void ParseCgatsText(std::string_view bytes, PatchTable& table, const SpectralReading& spectral)
-{
-    bytes = WithoutByteOrderMark(bytes);
     if (NamesAnInclude(bytes))
         throw CgatsError(".INCLUDE of other files is not allowed");
     if (const std::string misread = MisreadDataValue(bytes); !misread.empty())
@@ -271,22 +326,89 @@ void ParseCgatsText(std::string_view bytes, PatchTable& table, const SpectralRea
         throw CgatsError("the file is empty");
     if (bytes.size() > std::numeric_limits<cmsUInt32Number>::max())
         throw CgatsError("larger than 4 GiB");
+}
 
+ReadFile ReadByLittleCms(std::string_view bytes)
+{
+    CheckBeforeLittleCms(bytes);
     std::string message;
     const LcmsContext context = ContextKeepingFirstMessage(message);
     if (!context)
         throw CgatsError("Little CMS could not start");
-    const It8 it8(cmsIT8LoadFromMem(context.get(), bytes.data(), static_cast<cmsUInt32Number>(bytes.size())));
+    It8 it8(cmsIT8LoadFromMem(context.get(), bytes.data(), static_cast<cmsUInt32Number>(bytes.size())));
     if (!it8)
         throw CgatsError(Tidy(message));
-
-    // Every row is checked before the first patch is added, so a refused file adds nothing.
-    Rows read;
     try {
-        read = ReadRows(it8.get());
+        LittleCmsCells cells(it8.get());
+        Rows rows = ReadRows(it8.get(), cells);
+        return {std::move(it8), std::move(rows)};
     } catch (const SpectrumError& error) {
         throw CgatsError(error.what());
     }
+}
+
+// A count in a header: plain digits within Little CMS's limit of a table, else none.
+std::optional<int> HeaderCount(cmsHANDLE it8, const char* property)
+{
+    const char* text = cmsIT8GetProperty(it8, property);
+    const std::string_view digits = text ? text : "";
+    int count = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), count);
+    if (digits.empty() || error != std::errc() || end != digits.data() + digits.size() || count < 1 || count > MostSets)
+        return std::nullopt;
+    return count;
+}
+
+// Little CMS after 2.14 refuses a table of more cells than this.
+constexpr int MostCellsOfLaterLittleCms = 200'000;
+constexpr int LittleCms214 = 2140;
+
+// The header through Little CMS and the data section by PlainCells. None where anything is
+// outside the plain form or Little CMS says anything at all of the header: then the text is read
+// by Little CMS whole, as ReadByLittleCms does.
+std::optional<ReadFile> ReadPlainly(std::string_view bytes)
+{
+    // CheckBeforeLittleCms but for MisreadDataValue, which finds nothing in a text read here: the
+    // header before the first BEGIN_DATA is never data to it, and PlainCells refuses the values
+    // it would name.
+    if (bytes.size() > std::numeric_limits<cmsUInt32Number>::max() || NamesAnInclude(bytes))
+        return std::nullopt;
+    const std::optional<DataSectionStart> start = FindDataSectionStart(bytes);
+    if (!start)
+        return std::nullopt;
+    // The header alone, and a keyword where BEGIN_DATA stood: inside an unfinished data format
+    // both are an error to Little CMS, as the end of the text is not.
+    const std::string header = std::string(bytes.substr(0, start->Header)) + "KEYWORD \"END_OF_HEADER\"\n";
+    std::string message;
+    const LcmsContext context = ContextKeepingFirstMessage(message);
+    if (!context)
+        return std::nullopt;
+    It8 it8(cmsIT8LoadFromMem(context.get(), header.data(), static_cast<cmsUInt32Number>(header.size())));
+    if (!it8 || !message.empty())
+        return std::nullopt;
+    const std::optional<int> fields = HeaderCount(it8.get(), "NUMBER_OF_FIELDS");
+    const std::optional<int> sets = HeaderCount(it8.get(), "NUMBER_OF_SETS");
+    if (!fields || !sets || cmsIT8EnumDataFormat(it8.get(), nullptr) != *fields ||
+        (cmsGetEncodedCMMversion() > LittleCms214 && int64_t(*fields) * *sets > MostCellsOfLaterLittleCms))
+        return std::nullopt;
+    try {
+        PlainRowCells cells(bytes.substr(start->Cells), *fields);
+        Rows rows = ReadRows(it8.get(), cells);
+        if (!cells.EndsPlainly() || !message.empty())
+            return std::nullopt;
+        return ReadFile{std::move(it8), std::move(rows)};
+    } catch (const NotPlain&) {
+    } catch (const CgatsError&) {
+    } catch (const SpectrumError&) {
+    } catch (const FloatError&) {  // of XYZ converted before the end is checked
+    }
+    return std::nullopt;
+}
+
+// The patches of a file read either way, and its spectra where the reading asks for them.
+void AddToTable(ReadFile& file, PatchTable& table, const SpectralReading& spectral)
+{
+    Rows& read = file.rows;
     const int32_t first = table.Count();
     for (Row& row : read.rows) {
         FPatch& patch = table.Patch(table.AddPatch());
@@ -302,10 +424,42 @@ void ParseCgatsText(std::string_view bytes, PatchTable& table, const SpectralRea
         if (read.colours)
             for (const Row& row : read.rows)
                 spectral.Keep->FileLab.push_back(row.values);
-        const char* source = cmsIT8GetProperty(it8.get(), "MEASUREMENT_SOURCE");
+        const char* source = cmsIT8GetProperty(file.header.get(), "MEASUREMENT_SOURCE");
         spectral.Keep->Declared = DeclaredConditions(source ? source : "");
         spectral.Keep->Reflectance = std::move(read.spectra);
     }
+}
+
+}  // namespace
+
+bool IsCgatsText(std::string_view head)
+{
+    head = WithoutByteOrderMark(head);
+    return IsSheetType(head.substr(0, head.find_first_of("\r\n"))) && HasDataFormatLine(head);
+}
+
+void ParseCgatsText(std::string_view bytes, PatchTable& table, const SpectralReading& spectral)
+{
+    bytes = WithoutByteOrderMark(bytes);
+    std::optional<ReadFile> file = ReadPlainly(bytes);
+    if (!file)
+        file = ReadByLittleCms(bytes);
+    // Every row is checked before the first patch is added, so a refused file adds nothing.
+    AddToTable(*file, table, spectral);
+}
+
+bool ParsePlainCgatsText(std::string_view bytes, PatchTable& table, const SpectralReading& spectral)
+{
+    std::optional<ReadFile> file = ReadPlainly(WithoutByteOrderMark(bytes));
+    if (file)
+        AddToTable(*file, table, spectral);
+    return file.has_value();
+}
+
+void ParseCgatsTextByLittleCms(std::string_view bytes, PatchTable& table, const SpectralReading& spectral)
+{
+    ReadFile file = ReadByLittleCms(WithoutByteOrderMark(bytes));
+    AddToTable(file, table, spectral);
 }
 
 bool ReadCgatsScale(QIODevice& file, const QString& fileName, PatchTable& table, const SpectralReading& spectral)

@@ -34,6 +34,14 @@ public:
 // nothing further; throws CgatsError.
 void ParseCgatsText(std::string_view bytes, PatchTable& table, const SpectralReading& spectral = {});
 
+// ParseCgatsText's two ways. The first reads the header through Little CMS and the data section
+// itself when it is in the plain form of cgats_plain_data.h, and otherwise returns false, having
+// added nothing and reported nothing; the second reads the whole text through Little CMS and is
+// the one whose refusals the user sees. Where the first reads a text, both give the same patches
+// and spectra: the tests hold them to it.
+bool ParsePlainCgatsText(std::string_view bytes, PatchTable& table, const SpectralReading& spectral = {});
+void ParseCgatsTextByLittleCms(std::string_view bytes, PatchTable& table, const SpectralReading& spectral = {});
+
 // When the open file (or standard input's bytes) starts as CGATS, reads it whole into the table
 // as ParseCgatsText does and returns true; otherwise reads nothing and returns false, so the
 // caller reads it as TAB text. A refused file raises "Cannot read file <fileName>: <reason>".

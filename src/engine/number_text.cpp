@@ -49,11 +49,8 @@ std::optional<double> ParseWithSeparator(std::string_view number, size_t separat
     return ParseDecimal(copy, copy + number.size());
 }
 
-// A mantissa of plain digits, at most one separator and no exponent, given as its digits read
-// as a whole number, how many there are and how many follow the separator. With no more digits
-// than a double holds exactly, the whole number and the power of ten are both exact doubles and
-// one division rounds correctly, to the double ParseWithSeparator finds (Clinger's fast path).
-// Most numbers of a scale file are such; the rest are left to ParseWithSeparator.
+}  // namespace
+
 std::optional<double> ShortDecimal(uint64_t digits, size_t digitCount, size_t decimals)
 {
     constexpr size_t MostDigits = 15;  // 10^15 < 2^53
@@ -63,8 +60,6 @@ std::optional<double> ShortDecimal(uint64_t digits, size_t digitCount, size_t de
         return std::nullopt;
     return static_cast<double>(digits) / powersOfTen[decimals];
 }
-
-}  // namespace
 
 float ReadNumberText(std::string_view text)
 {

@@ -18,6 +18,14 @@
 // reads as 0.
 float ReadNumberText(std::string_view text);
 
+// A mantissa of plain digits, at most one separator and no exponent, given as its digits read
+// as a whole number, how many there are and how many follow the separator. With no more digits
+// than a double holds exactly, the whole number and the power of ten are both exact doubles and
+// one division rounds correctly, to the double a full decimal parse finds (Clinger's fast path);
+// empty for more digits. ReadNumberText reads most numbers of a scale file so, and a reader that
+// has walked the digits already calls it itself.
+std::optional<double> ShortDecimal(uint64_t digits, size_t digitCount, size_t decimals);
+
 // A number given where a typing error must not pass for 0, as a command-line value or a CGATS
 // data cell: only a plain decimal number (optional sign, decimal point, optional exponent) within
 // the float range, with nothing around it; read as ReadNumberText reads it. Empty otherwise.
