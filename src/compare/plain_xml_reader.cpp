@@ -130,6 +130,22 @@ const char* Utf8Char(const char* p)
     return p + length;
 }
 
+// Past a byte that stopped the scan of a comment or an instruction without ending it: the end
+// mark's first byte alone, a '>', a carriage return or a UTF-8 character. Anything else is not
+// plain.
+const char* PastStopInBody(const char* p, const char* end, char endMarkStart)
+{
+    const char c = *p;
+    if (c == endMarkStart || c == '>' || c == '\r') {
+        if (++p == end)
+            throw NotPlain{};
+        return p;
+    }
+    if (uint8_t(c) >= 0x80)
+        return Utf8Char(p);
+    throw NotPlain{};
+}
+
 void AppendUtf8(std::string& out, uint32_t c)
 {
     if (c < 0x80) {
@@ -675,21 +691,13 @@ void PlainXmlReader::ReadComment()
     const char* p = p_ + 4;
     while (true) {
         p = Until<kEndsComment>(p);
-        const char c = *p;
-        if (c == '-' && p[1] == '-') {
+        if (*p == '-' && p[1] == '-') {
             if (p[2] != '>')
                 throw NotPlain{};  // "--" may only end a comment
             p_ = p + 3;
             return;
         }
-        if (c == '-' || c == '>' || c == '\r') {
-            if (++p == end_)
-                throw NotPlain{};
-        } else if (uint8_t(c) >= 0x80) {
-            p = Utf8Char(p);
-        } else {
-            throw NotPlain{};
-        }
+        p = PastStopInBody(p, end_, '-');
     }
 }
 
@@ -704,17 +712,9 @@ void PlainXmlReader::ReadProcessingInstruction()
             throw NotPlain{};
         while (true) {
             p = Until<kEndsInstruction>(p);
-            const char c = *p;
-            if (c == '?' && p[1] == '>')
+            if (*p == '?' && p[1] == '>')
                 break;
-            if (c == '?' || c == '>' || c == '\r') {
-                if (++p == end_)
-                    throw NotPlain{};
-            } else if (uint8_t(c) >= 0x80) {
-                p = Utf8Char(p);
-            } else {
-                throw NotPlain{};
-            }
+            p = PastStopInBody(p, end_, '?');
         }
     }
     p_ = p + 2;
