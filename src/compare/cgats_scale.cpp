@@ -308,11 +308,18 @@ Rows ReadRows(cmsHANDLE it8, Cells& cells)
     return read;
 }
 
-// A file's header as Little CMS read it, and its rows.
+// A file's rows, and what its header says of the conditions of its L*a*b*. The Little CMS handle
+// stays inside the function that made it, which must not outlive its context.
 struct ReadFile {
-    It8 header;
     Rows rows;
+    std::string measurementSource;
 };
+
+ReadFile ReadFileOf(cmsHANDLE it8, Rows rows)
+{
+    const char* source = cmsIT8GetProperty(it8, "MEASUREMENT_SOURCE");
+    return {std::move(rows), source ? source : ""};
+}
 
 // The refusals of a text that come before Little CMS reads it.
 void CheckBeforeLittleCms(std::string_view bytes)
@@ -335,13 +342,12 @@ ReadFile ReadByLittleCms(std::string_view bytes)
     const LcmsContext context = ContextKeepingFirstMessage(message);
     if (!context)
         throw CgatsError("Little CMS could not start");
-    It8 it8(cmsIT8LoadFromMem(context.get(), bytes.data(), static_cast<cmsUInt32Number>(bytes.size())));
+    const It8 it8(cmsIT8LoadFromMem(context.get(), bytes.data(), static_cast<cmsUInt32Number>(bytes.size())));
     if (!it8)
         throw CgatsError(Tidy(message));
     try {
         LittleCmsCells cells(it8.get());
-        Rows rows = ReadRows(it8.get(), cells);
-        return {std::move(it8), std::move(rows)};
+        return ReadFileOf(it8.get(), ReadRows(it8.get(), cells));
     } catch (const SpectrumError& error) {
         throw CgatsError(error.what());
     }
@@ -383,7 +389,7 @@ std::optional<ReadFile> ReadPlainly(std::string_view bytes)
     const LcmsContext context = ContextKeepingFirstMessage(message);
     if (!context)
         return std::nullopt;
-    It8 it8(cmsIT8LoadFromMem(context.get(), header.data(), static_cast<cmsUInt32Number>(header.size())));
+    const It8 it8(cmsIT8LoadFromMem(context.get(), header.data(), static_cast<cmsUInt32Number>(header.size())));
     if (!it8 || !message.empty())
         return std::nullopt;
     const std::optional<int> fields = HeaderCount(it8.get(), "NUMBER_OF_FIELDS");
@@ -396,7 +402,7 @@ std::optional<ReadFile> ReadPlainly(std::string_view bytes)
         Rows rows = ReadRows(it8.get(), cells);
         if (!cells.EndsPlainly() || !message.empty())
             return std::nullopt;
-        return ReadFile{std::move(it8), std::move(rows)};
+        return ReadFileOf(it8.get(), std::move(rows));
     } catch (const NotPlain&) {
     } catch (const CgatsError&) {
     } catch (const SpectrumError&) {
@@ -424,8 +430,7 @@ void AddToTable(ReadFile& file, PatchTable& table, const SpectralReading& spectr
         if (read.colours)
             for (const Row& row : read.rows)
                 spectral.Keep->FileLab.push_back(row.values);
-        const char* source = cmsIT8GetProperty(file.header.get(), "MEASUREMENT_SOURCE");
-        spectral.Keep->Declared = DeclaredConditions(source ? source : "");
+        spectral.Keep->Declared = DeclaredConditions(file.measurementSource);
         spectral.Keep->Reflectance = std::move(read.spectra);
     }
 }
