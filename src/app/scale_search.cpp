@@ -7,6 +7,7 @@
 
 #include "file_names.h"
 #include "platform.h"
+#include "text_lines.h"
 
 namespace {
 
@@ -14,14 +15,7 @@ const QString ScaleFolder = QStringLiteral("Data");
 
 bool StartsWithIgnoringCase(std::string_view text, std::string_view start)
 {
-    if (text.size() < start.size())
-        return false;
-    for (size_t i = 0; i < start.size(); ++i) {
-        const char c = text[i];
-        if ((c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c) != start[i])
-            return false;
-    }
-    return true;
+    return text.size() >= start.size() && SameIgnoringCase(text.substr(0, start.size()), start);
 }
 
 bool EndsWithIgnoringCase(std::string_view text, std::string_view end)

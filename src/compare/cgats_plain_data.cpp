@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "number_text.h"
+#include "text_lines.h"
 
 namespace {
 
@@ -53,17 +54,11 @@ bool MayEndTheText(char c)
     return c == '\0' || c == '\x1a' || c == '\xff';
 }
 
-bool SameLetters(std::string_view left, std::string_view right)
-{
-    const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; };
-    return std::ranges::equal(left, right, [&](char x, char y) { return upper(x) == upper(y); });
-}
-
 bool IsKeyword(std::string_view word)
 {
     constexpr size_t longest = 22;
     return word.size() <= longest &&
-           std::ranges::any_of(Keywords, [word](std::string_view keyword) { return SameLetters(word, keyword); });
+           std::ranges::any_of(Keywords, [word](std::string_view keyword) { return SameIgnoringCase(word, keyword); });
 }
 
 // Longer cells are left to Little CMS, whose versions differ in how much of a long text they keep.
@@ -111,7 +106,7 @@ std::optional<DataSectionStart> FindDataSectionStart(std::string_view text)
             return std::nullopt;
         const size_t after = at + BeginData.size();
         const bool keyword = after == text.size() || !IsWordByte(text[after]);
-        if (keyword && SameLetters(text.substr(at, BeginData.size()), BeginData))
+        if (keyword && SameIgnoringCase(text.substr(at, BeginData.size()), BeginData))
             break;
     }
     size_t lineStart = at;

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <charconv>
 #include <limits>
 #include <memory>
@@ -57,12 +56,11 @@ bool HasDataFormatLine(std::string_view text)
 bool NamesAnInclude(std::string_view text)
 {
     constexpr std::string_view include = "INCLUDE";
-    const auto sameLetter = [](char x, char y) { return std::toupper(static_cast<unsigned char>(x)) == y; };
     // From each I, which memchr finds fast, as long as most text has none.
     for (const char first : {'I', 'i'})
         for (size_t at = text.find(first, 1); at != std::string_view::npos; at = text.find(first, at + 1))
             if ((text[at - 1] == '.' || text[at - 1] == '$') &&
-                std::ranges::equal(text.substr(at, include.size()), include, sameLetter))
+                SameIgnoringCase(text.substr(at, include.size()), include))
                 return true;
     return false;
 }

@@ -6,6 +6,8 @@
 #include <array>
 #include <cstring>
 
+#include "text_lines.h"
+
 namespace {
 
 using NotPlain = PlainXmlReader::NotPlain;
@@ -308,13 +310,6 @@ std::pair<std::string_view, std::string_view> PrefixAndName(std::string_view qua
     return {qualifiedName.substr(0, colon), qualifiedName.substr(colon + 1)};
 }
 
-bool EqualIgnoringCase(std::string_view text, std::string_view upper)
-{
-    return text.size() == upper.size() &&
-           std::equal(text.begin(), text.end(), upper.begin(),
-                      [](char c, char u) { return (c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c) == u; });
-}
-
 }  // namespace
 
 PlainXmlReader::PlainXmlReader(std::string_view bytes, std::string_view knownNamespace)
@@ -361,7 +356,7 @@ void PlainXmlReader::ReadDeclaration()
     };
     if (!pseudoAttribute("version") || value != "1.0")
         throw NotPlain{};
-    if (pseudoAttribute("encoding") && !EqualIgnoringCase(value, "UTF-8"))
+    if (pseudoAttribute("encoding") && !SameIgnoringCase(value, "UTF-8"))
         throw NotPlain{};
     if (pseudoAttribute("standalone") && value != "yes" && value != "no")
         throw NotPlain{};
@@ -705,7 +700,7 @@ void PlainXmlReader::ReadProcessingInstruction()
 {
     const char* p = p_ + 2;
     const std::string_view target = NameAt(p);
-    if (target.size() >= 3 && EqualIgnoringCase(target.substr(0, 3), "XML"))
+    if (target.size() >= 3 && SameIgnoringCase(target.substr(0, 3), "XML"))
         throw NotPlain{};  // the declaration anywhere but at the start, or a reserved target
     if (!Follows(p, "?>")) {
         if (!Is(*p, kSpace))

@@ -1,11 +1,11 @@
 #include "spectral.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <numeric>
 
 #include "cie/cie_tables.h"
+#include "text_lines.h"
 
 static_assert(CieBands == 81 && CieFirstNm == 380 && CieStepNm == 5);
 
@@ -20,13 +20,6 @@ constexpr std::array<Named, 5> IlluminantNames{{{"D50", CieIlluminant::D50},
                                                 {"A", CieIlluminant::A},
                                                 {"F2", CieIlluminant::F2},
                                                 {"F11", CieIlluminant::F11}}};
-
-bool SameLetters(std::string_view left, std::string_view right)
-{
-    return std::ranges::equal(left, right, [](char x, char y) {
-        return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
-    });
-}
 
 const std::array<CieSeries, 3>& ObserverTable(CieObserver observer)
 {
@@ -101,7 +94,7 @@ std::string_view IlluminantName(CieIlluminant illuminant)
 std::optional<CieIlluminant> IlluminantNamed(std::string_view name)
 {
     for (const Named& named : IlluminantNames)
-        if (SameLetters(named.Name, name))
+        if (SameIgnoringCase(named.Name, name))
             return named.Illuminant;
     return std::nullopt;
 }

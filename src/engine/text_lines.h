@@ -42,3 +42,11 @@ void ForEachLine(std::string_view text, OnLine&& onLine)
 
 // Removes every leading and trailing byte with a code from 0 to 32. Bytes of 128 and above stay.
 std::string_view TrimControl(std::string_view text);
+
+// Whether two texts are the same but for the case of ASCII letters: the keywords, names and file
+// endings of the formats are ASCII, whatever the user's locale makes of other bytes.
+inline bool SameIgnoringCase(std::string_view left, std::string_view right)
+{
+    const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; };
+    return std::ranges::equal(left, right, [&upper](char x, char y) { return upper(x) == upper(y); });
+}
