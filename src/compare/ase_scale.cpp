@@ -18,15 +18,32 @@ namespace {
 constexpr std::string_view Signature = "ASEF";
 constexpr uint16_t ColourBlock = 0x0001;
 
+// Where a read is in the file: the header, or block `Block` (from 1) of `Count`. Its text is
+// made only for a message, not for every block read.
+struct Place {
+    uint32_t Block = 0;
+    uint32_t Count = 0;
+
+    std::string Text() const
+    {
+        return Block == 0 ? "the header" : "block " + std::to_string(Block) + " of " + std::to_string(Count);
+    }
+};
+
+LibraryError Refusal(Place place, std::string_view why)
+{
+    return LibraryError(place.Text() + std::string(why));
+}
+
 // Big-endian numbers from a run of bytes, refusing any read past its end.
 class BigEndianBytes {
 public:
-    BigEndianBytes(std::string_view bytes, std::string what) : bytes_(bytes), what_(std::move(what)) {}
+    BigEndianBytes(std::string_view bytes, Place place) : bytes_(bytes), place_(place) {}
 
     std::string_view Take(size_t count)
     {
         if (count > bytes_.size())
-            throw LibraryError(what_ + " ends early");
+            throw Refusal(place_, " ends early");
         const std::string_view taken = bytes_.substr(0, count);
         bytes_.remove_prefix(count);
         return taken;
@@ -43,27 +60,60 @@ public:
     }
     float F32() { return std::bit_cast<float>(U32()); }
     size_t Left() const { return bytes_.size(); }
+    Place Where() const { return place_; }
 
 private:
     static uint32_t Byte(char c) { return static_cast<unsigned char>(c); }
     std::string_view bytes_;
-    std::string what_;
+    Place place_;
 };
 
-// The name's UTF-16 code units, the last of them a NUL, as UTF-8.
-std::string ReadName(BigEndianBytes& block, const std::string& what)
+char16_t Unit(std::string_view utf16, size_t i)
+{
+    return char16_t(static_cast<unsigned char>(utf16[2 * i]) << 8 | static_cast<unsigned char>(utf16[2 * i + 1]));
+}
+
+// Big-endian UTF-16 code units as UTF-8, through Qt, which decides what a lone surrogate becomes.
+std::string Utf8ThroughQt(std::string_view utf16)
+{
+    std::u16string units(utf16.size() / 2, u'\0');
+    for (size_t i = 0; i < units.size(); ++i)
+        units[i] = Unit(utf16, i);
+    return QString::fromUtf16(units.data(), qsizetype(units.size())).toStdString();
+}
+
+// The name's UTF-16 code units, the last of them a NUL, as UTF-8. Names without surrogates, the
+// usual ones, are encoded here: a conversion through QString costs more than the rest of a
+// colour's reading.
+std::string ReadName(BigEndianBytes& block)
 {
     const uint16_t units = block.U16();
     const std::string_view bytes = block.Take(size_t(units) * 2);
-    std::u16string name;
-    name.reserve(units);
-    for (size_t i = 0; i < bytes.size(); i += 2)
-        name += char16_t(uint16_t(static_cast<unsigned char>(bytes[i]) << 8 | static_cast<unsigned char>(bytes[i + 1])));
-    if (name.empty() || name.back() != u'\0')
-        throw LibraryError(what + ": the name has no final NUL");
+    if (units == 0 || Unit(bytes, units - 1) != u'\0')
+        throw Refusal(block.Where(), ": the name has no final NUL");
     // Like a C string, the name ends at its first NUL: a NUL never reaches the page.
-    name.resize(name.find(u'\0'));
-    return QString::fromUtf16(name.data(), qsizetype(name.size())).toStdString();
+    size_t length = 0;
+    while (Unit(bytes, length) != u'\0')
+        ++length;
+    const std::string_view text = bytes.substr(0, 2 * length);
+    std::string name;
+    name.reserve(length);
+    for (size_t i = 0; i < length; ++i) {
+        const char16_t unit = Unit(text, i);
+        if (unit >= 0xD800 && unit <= 0xDFFF)
+            return Utf8ThroughQt(text);
+        if (unit < 0x80) {
+            name += char(unit);
+        } else if (unit < 0x800) {
+            name += char(0xC0 | unit >> 6);
+            name += char(0x80 | (unit & 0x3F));
+        } else {
+            name += char(0xE0 | unit >> 12);
+            name += char(0x80 | (unit >> 6 & 0x3F));
+            name += char(0x80 | (unit & 0x3F));
+        }
+    }
+    return name;
 }
 
 struct Model {
@@ -76,10 +126,10 @@ struct Model {
 constexpr Model Models[] = {{"LAB ", 3, true}, {"RGB ", 3, true}, {"Gray", 1, true}, {"CMYK", 4, false}};
 
 // A colour block's body: name, model, values and a colour type, which is not needed.
-void ReadColour(std::string_view body, const std::string& what, ColourLibrary& library)
+void ReadColour(std::string_view body, Place place, ColourLibrary& library)
 {
-    BigEndianBytes block(body, what);
-    std::string name = ReadName(block, what);
+    BigEndianBytes block(body, place);
+    std::string name = ReadName(block);
     const std::string_view code = block.Take(4);
     const Model* model = std::find_if(std::begin(Models), std::end(Models), [&](const Model& m) { return m.Code == code; });
     if (model == std::end(Models) || !model->Usable) {
@@ -90,7 +140,7 @@ void ReadColour(std::string_view body, const std::string& what, ColourLibrary& l
     for (size_t i = 0; i < model->Values; ++i) {
         values[i] = block.F32();
         if (!std::isfinite(values[i]))
-            throw LibraryError(what + ": a colour value that is not a finite number");
+            throw Refusal(place, ": a colour value that is not a finite number");
     }
     if (code == "LAB ")
         library.Colours.push_back({std::move(name), LibraryColour::Model::Lab, {float(double(values[0]) * 100.0), values[1], values[2]}});
@@ -109,7 +159,7 @@ bool IsAseData(std::string_view head)
 
 ColourLibrary ReadAse(std::string_view bytes)
 {
-    BigEndianBytes file(bytes, "the header");
+    BigEndianBytes file(bytes, Place{});
     file.Take(Signature.size());
     const uint16_t major = file.U16();
     const uint16_t minor = file.U16();
@@ -118,17 +168,17 @@ ColourLibrary ReadAse(std::string_view bytes)
     const uint32_t count = file.U32();
     ColourLibrary library;
     for (uint32_t i = 1; i <= count; ++i) {
-        const std::string what = "block " + std::to_string(i) + " of " + std::to_string(count);
+        const Place place{i, count};
         constexpr size_t headerSize = 6;
         if (file.Left() < headerSize)
-            throw LibraryError("the file ends before " + what);
+            throw LibraryError("the file ends before " + place.Text());
         const uint16_t type = file.U16();
         const uint32_t length = file.U32();
         if (length > file.Left())
-            throw LibraryError(what + ": its length of " + std::to_string(length) + " bytes runs past the end of the file");
+            throw Refusal(place, ": its length of " + std::to_string(length) + " bytes runs past the end of the file");
         const std::string_view body = file.Take(length);
         if (type == ColourBlock)
-            ReadColour(body, what, library);
+            ReadColour(body, place, library);
     }
     return library;
 }

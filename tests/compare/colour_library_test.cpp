@@ -87,7 +87,8 @@ const LibraryCase kAseCases[] = {
           kIvoryLab}),
      {{"Ivory", Lab, {82, -1.5f, 12.25f}}}, 2, ""},
     {"NamesInUtf16BecomeUtf8",
-     Ase({AseColour(u"Жёлтый \U0001F600 <b>", "RGB ", {1, 1, 0})}), {{"Жёлтый \U0001F600 <b>", Srgb, {1, 1, 0}}}, 0, ""},
+     Ase({AseColour(u"Жёлтый € 黄 <b>", "RGB ", {1, 1, 0}), AseColour(u"Smile \U0001F600", "Gray", {1})}),
+     {{"Жёлтый € 黄 <b>", Srgb, {1, 1, 0}}, {"Smile \U0001F600", Srgb, {1, 1, 1}}}, 0, ""},
     {"NameEndsAtItsFirstNul", Ase({AseColour(u"Ink\0junk"s, "Gray", {0})}), {{"Ink", Srgb, {0, 0, 0}}}, 0, ""},
     {"BytesAfterTheLastBlockPassed", Ase({kIvoryLab}) + "trailing", {{"Ivory", Lab, {82, -1.5f, 12.25f}}}, 0, ""},
 
