@@ -169,6 +169,7 @@ public:
     void Append(CxfWalk&& rest)
     {
         const size_t labs = document_.Labs.size();
+        document_.Objects.reserve(document_.Objects.size() + rest.document_.Objects.size());
         for (CxfDocument::Object& object : rest.document_.Objects) {
             object.FirstLab += labs;
             document_.Objects.push_back(std::move(object));
