@@ -138,8 +138,10 @@ public:
                     ++document_.Objects.back().LabCount;
                 } else if (inObject_ && xml.IsCxf("ReflectanceSpectrum")) {
                     CxfDocument::Spectrum spectrum = ReadSpectrum(xml);
-                    if (!document_.Objects.back().FirstSpectrum)
-                        document_.Objects.back().FirstSpectrum = std::move(spectrum);
+                    if (!document_.Objects.back().FirstSpectrum) {
+                        document_.Objects.back().FirstSpectrum = document_.Spectra.size();
+                        document_.Spectra.push_back(std::move(spectrum));
+                    }
                 } else if (!inObject_ && xml.IsCxf("ColorSpecification")) {
                     setup_.emplace(xml.Attribute("Id"), CxfDocument::Setup{});
                 } else if (setup_ && xml.IsCxf("Illuminant")) {
@@ -169,13 +171,19 @@ public:
     void Append(CxfWalk&& rest)
     {
         const size_t labs = document_.Labs.size();
+        const size_t spectra = document_.Spectra.size();
         document_.Objects.reserve(document_.Objects.size() + rest.document_.Objects.size());
         for (CxfDocument::Object& object : rest.document_.Objects) {
             object.FirstLab += labs;
+            if (object.FirstSpectrum)
+                *object.FirstSpectrum += spectra;
             document_.Objects.push_back(std::move(object));
         }
-        document_.Labs.insert(document_.Labs.end(), std::make_move_iterator(rest.document_.Labs.begin()),
-                              std::make_move_iterator(rest.document_.Labs.end()));
+        const auto appendAll = [](auto& to, auto& from) {
+            to.insert(to.end(), std::make_move_iterator(from.begin()), std::make_move_iterator(from.end()));
+        };
+        appendAll(document_.Labs, rest.document_.Labs);
+        appendAll(document_.Spectra, rest.document_.Spectra);
         // The later setup of an Id wins, as in one walk.
         for (auto& [id, setup] : rest.document_.Setups)
             document_.Setups.insert_or_assign(id, std::move(setup));
