@@ -206,8 +206,9 @@ CxfDocument ParseCxf(Xml& xml)
     return std::move(walk).Document();
 }
 
-// From this size on, a second core reads the second half of a file: below it, the whole read
-// takes about as long as starting a thread.
+// From this size on (some 4,500 Objects, about a millisecond's reading) a second core reads the
+// second half of a file; smaller ones are read on one, as the conversion keeps to one thread
+// below FewestPatchesForThreads.
 constexpr size_t kHalvesFrom = size_t(1) << 20;
 
 // The plain reader's walk with the second half of the objects read on another core. The first

@@ -56,7 +56,7 @@ struct CxfDocument {
 
     std::vector<Object> Objects;
     std::vector<LabValue> Labs;  // every Object's, in file order
-    std::vector<Spectrum> Spectra;  // each Object's first, in file order; apart, as few Objects have one
+    std::vector<Spectrum> Spectra;  // each Object's first, in file order; apart, so that an Object stays small
     std::unordered_map<std::string, Setup> Setups;  // by Id
 
     friend bool operator==(const CxfDocument&, const CxfDocument&) = default;
