@@ -7,8 +7,12 @@
 #include <QXmlStreamReader>
 
 #include <algorithm>
+#include <exception>
+#include <iterator>
+#include <thread>
 #include <utility>
 
+#include "all_cores.h"
 #include "colour_library.h"
 #include "number_text.h"
 #include "plain_xml_reader.h"
@@ -113,49 +117,139 @@ CxfDocument::Spectrum ReadSpectrum(Xml& xml)
     return spectrum;
 }
 
-template <class Xml>
-CxfDocument ParseCxf(Xml& xml)
-{
-    CxfDocument document;
-    bool inObject = false;  // the last Object is being read
-    std::optional<std::pair<std::string, CxfDocument::Setup>> setup;
-    while (!xml.AtEnd()) {
-        const auto token = xml.ReadNext();
-        if (token == Xml::Token::StartElement) {
-            if (xml.IsCxf("Object")) {
-                std::string name = xml.Attribute("Name");
-                document.Objects.push_back({name.empty() ? xml.Attribute("Id") : std::move(name), document.Labs.size(), 0, {}});
-                inObject = true;
-            } else if (inObject && xml.IsCxf("ColorCIELab")) {
-                CxfDocument::LabValue value{xml.Attribute("ColorSpecification"), {}};
-                value.Lab = ReadLab(xml);
-                document.Labs.push_back(std::move(value));
-                ++document.Objects.back().LabCount;
-            } else if (inObject && xml.IsCxf("ReflectanceSpectrum")) {
-                CxfDocument::Spectrum spectrum = ReadSpectrum(xml);
-                if (!document.Objects.back().FirstSpectrum)
-                    document.Objects.back().FirstSpectrum = std::move(spectrum);
-            } else if (!inObject && xml.IsCxf("ColorSpecification")) {
-                setup.emplace(xml.Attribute("Id"), CxfDocument::Setup{});
-            } else if (setup && xml.IsCxf("Illuminant")) {
-                setup->second.Illuminant = xml.TrimmedElementText();
-            } else if (setup && xml.IsCxf("Observer")) {
-                setup->second.Observer = xml.TrimmedElementText();
-            } else if (setup && xml.IsCxf("WavelengthRange")) {
-                setup->second.StartWL = Wavelength(xml.Attribute("StartWL"));
-                setup->second.Increment = Wavelength(xml.Attribute("Increment"));
-            }
-        } else if (token == Xml::Token::EndElement) {
-            if (xml.IsCxf("Object")) {
-                inObject = false;
-            } else if (setup && xml.IsCxf("ColorSpecification")) {
-                document.Setups.insert_or_assign(std::move(setup->first), std::move(setup->second));
-                setup.reset();
+// The walk over the elements, which may pause between two tokens and read on later.
+class CxfWalk {
+public:
+    // Reads until the document ends or pause() holds.
+    template <class Xml, class Pause>
+    void Walk(Xml& xml, Pause pause)
+    {
+        while (!xml.AtEnd() && !pause()) {
+            const auto token = xml.ReadNext();
+            if (token == Xml::Token::StartElement) {
+                if (xml.IsCxf("Object")) {
+                    std::string name = xml.Attribute("Name");
+                    document_.Objects.push_back({name.empty() ? xml.Attribute("Id") : std::move(name), document_.Labs.size(), 0, {}});
+                    inObject_ = true;
+                } else if (inObject_ && xml.IsCxf("ColorCIELab")) {
+                    CxfDocument::LabValue value{xml.Attribute("ColorSpecification"), {}};
+                    value.Lab = ReadLab(xml);
+                    document_.Labs.push_back(std::move(value));
+                    ++document_.Objects.back().LabCount;
+                } else if (inObject_ && xml.IsCxf("ReflectanceSpectrum")) {
+                    CxfDocument::Spectrum spectrum = ReadSpectrum(xml);
+                    if (!document_.Objects.back().FirstSpectrum) {
+                        document_.Objects.back().FirstSpectrum = document_.Spectra.size();
+                        document_.Spectra.push_back(std::move(spectrum));
+                    }
+                } else if (!inObject_ && xml.IsCxf("ColorSpecification")) {
+                    setup_.emplace(xml.Attribute("Id"), CxfDocument::Setup{});
+                } else if (setup_ && xml.IsCxf("Illuminant")) {
+                    setup_->second.Illuminant = xml.TrimmedElementText();
+                } else if (setup_ && xml.IsCxf("Observer")) {
+                    setup_->second.Observer = xml.TrimmedElementText();
+                } else if (setup_ && xml.IsCxf("WavelengthRange")) {
+                    setup_->second.StartWL = Wavelength(xml.Attribute("StartWL"));
+                    setup_->second.Increment = Wavelength(xml.Attribute("Increment"));
+                }
+            } else if (token == Xml::Token::EndElement) {
+                if (xml.IsCxf("Object")) {
+                    inObject_ = false;
+                } else if (setup_ && xml.IsCxf("ColorSpecification")) {
+                    document_.Setups.insert_or_assign(std::move(setup_->first), std::move(setup_->second));
+                    setup_.reset();
+                }
             }
         }
     }
+
+    // Between two Objects and outside any setup: where a walk of the rest may start afresh.
+    bool BetweenObjects() const { return !inObject_ && !setup_; }
+    size_t Objects() const { return document_.Objects.size(); }
+
+    // The document with that of a walk from where this one paused to the end appended.
+    void Append(CxfWalk&& rest)
+    {
+        const size_t labs = document_.Labs.size();
+        const size_t spectra = document_.Spectra.size();
+        document_.Objects.reserve(document_.Objects.size() + rest.document_.Objects.size());
+        for (CxfDocument::Object& object : rest.document_.Objects) {
+            object.FirstLab += labs;
+            if (object.FirstSpectrum)
+                *object.FirstSpectrum += spectra;
+            document_.Objects.push_back(std::move(object));
+        }
+        const auto appendAll = [](auto& to, auto& from) {
+            to.insert(to.end(), std::make_move_iterator(from.begin()), std::make_move_iterator(from.end()));
+        };
+        appendAll(document_.Labs, rest.document_.Labs);
+        appendAll(document_.Spectra, rest.document_.Spectra);
+        // The later setup of an Id wins, as in one walk.
+        for (auto& [id, setup] : rest.document_.Setups)
+            document_.Setups.insert_or_assign(id, std::move(setup));
+    }
+
+    CxfDocument&& Document() && { return std::move(document_); }
+
+private:
+    CxfDocument document_;
+    bool inObject_ = false;  // the last Object is being read
+    std::optional<std::pair<std::string, CxfDocument::Setup>> setup_;
+};
+
+template <class Xml>
+CxfDocument ParseCxf(Xml& xml)
+{
+    CxfWalk walk;
+    walk.Walk(xml, [] { return false; });
     xml.ThrowAnyError();
-    return document;
+    return std::move(walk).Document();
+}
+
+// From this size on (some 4,500 Objects, about a millisecond's reading) a second core reads the
+// second half of a file; smaller ones are read on one, as the conversion keeps to one thread
+// below FewestPatchesForThreads.
+constexpr size_t kHalvesFrom = size_t(1) << 20;
+
+// The plain reader's walk with the second half of the objects read on another core. The first
+// Object's end tag shows what stands between two Objects; a second reader starts after the same
+// end tag past the middle, with the elements open then. Its document counts once the first
+// reader has come to that very place with the same elements open, and walked the same way;
+// else the first reader reads on alone, as when the file is small.
+void WalkInHalves(PlainCxfReader& xml, CxfWalk& walk, std::string_view bytes)
+{
+    walk.Walk(xml, [&walk] { return walk.Objects() == 1 && walk.BetweenObjects(); });
+    const auto firstEnd = size_t(xml.Mark());
+    const size_t tagStart = xml.AtEnd() ? std::string_view::npos : bytes.rfind('<', firstEnd - 1);
+    const std::string_view endTag = tagStart == std::string_view::npos ? std::string_view() : bytes.substr(tagStart, firstEnd - tagStart);
+    const size_t middleTag = endTag.starts_with("</") ? bytes.find(endTag, std::max(firstEnd, bytes.size() / 2)) : std::string_view::npos;
+    if (middleTag == std::string_view::npos) {
+        walk.Walk(xml, [] { return false; });
+        return;
+    }
+    const auto middle = int64_t(middleTag + endTag.size());
+    const PlainCxfReader between = xml;  // as it stands after the first Object
+    PlainCxfReader second = between;
+    second.MoveTo(middle);
+    CxfWalk secondWalk;
+    std::exception_ptr secondError;
+    {
+        const std::jthread helper([&] {
+            try {
+                secondWalk.Walk(second, [] { return false; });
+            } catch (...) {
+                secondError = std::current_exception();
+            }
+        });
+        walk.Walk(xml, [&] { return xml.Mark() >= middle; });
+    }
+    if (xml.Mark() != middle || !walk.BetweenObjects() || !xml.SameScopeAs(between)) {
+        walk.Walk(xml, [] { return false; });
+        return;
+    }
+    if (secondError)
+        std::rethrow_exception(secondError);
+    walk.Append(std::move(secondWalk));
 }
 
 }  // namespace
@@ -170,7 +264,11 @@ std::optional<CxfDocument> ParseCxfFast(std::string_view bytes)
 {
     try {
         PlainCxfReader xml(bytes);
-        return ParseCxf(xml);
+        if (SharesFor(bytes.size(), kHalvesFrom) == 1)
+            return ParseCxf(xml);
+        CxfWalk walk;
+        WalkInHalves(xml, walk, bytes);
+        return std::move(walk).Document();
     } catch (const PlainXmlReader::NotPlain&) {
         return std::nullopt;
     } catch (const LibraryError&) {

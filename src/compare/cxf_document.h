@@ -47,7 +47,7 @@ struct CxfDocument {
         std::string Name;  // UTF-8
         size_t FirstLab = 0;  // its L*a*b* values in Labs
         size_t LabCount = 0;
-        std::optional<Spectrum> FirstSpectrum{};
+        std::optional<size_t> FirstSpectrum{};  // in Spectra
 
         friend bool operator==(const Object&, const Object&) = default;
     };
@@ -56,6 +56,7 @@ struct CxfDocument {
 
     std::vector<Object> Objects;
     std::vector<LabValue> Labs;  // every Object's, in file order
+    std::vector<Spectrum> Spectra;  // each Object's first, in file order; apart, so that an Object stays small
     std::unordered_map<std::string, Setup> Setups;  // by Id
 
     friend bool operator==(const CxfDocument&, const CxfDocument&) = default;

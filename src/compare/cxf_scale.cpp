@@ -73,7 +73,7 @@ ScaleSpectra SpectraOf(const CxfDocument& document, SetupFinder& setupOf)
 {
     ScaleSpectra spectra;
     for (const CxfDocument::Object& object : document.Objects) {
-        const CxfDocument::Spectrum& spectrum = *object.FirstSpectrum;
+        const CxfDocument::Spectrum& spectrum = document.Spectra[*object.FirstSpectrum];
         const CxfDocument::Setup* const setup = setupOf(spectrum.SetupId);
         const std::optional<int32_t> start = spectrum.StartWL ? spectrum.StartWL : setup ? setup->StartWL : std::nullopt;
         const std::optional<int32_t> increment = setup ? setup->Increment : std::nullopt;

@@ -276,7 +276,7 @@ void AppendDecoded(std::string& out, std::string_view raw, bool plain)
 }
 
 // Short strings compared in line, without a call to memcmp: in words of eight or four bytes,
-// the last one overlapping the one before.
+// the last one overlapping the one before, or byte by byte below four.
 [[gnu::always_inline]] inline bool Same(std::string_view a, std::string_view b)
 {
     const size_t n = a.size();
@@ -296,10 +296,8 @@ void AppendDecoded(std::string& out, std::string_view raw, bool plain)
     if (n >= 4)
         return word(a.data(), uint32_t()) == word(b.data(), uint32_t()) &&
                word(a.data() + n - 4, uint32_t()) == word(b.data() + n - 4, uint32_t());
-    for (size_t i = 0; i < n; ++i)
-        if (a[i] != b[i])
-            return false;
-    return true;
+    // One to three bytes: the first, the middle and the last cover them all.
+    return n == 0 || (a[0] == b[0] && a[n / 2] == b[n / 2] && a[n - 1] == b[n - 1]);
 }
 
 std::pair<std::string_view, std::string_view> PrefixAndName(std::string_view qualifiedName)

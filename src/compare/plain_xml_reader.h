@@ -39,6 +39,21 @@ public:
     // empty when it has none.
     std::string Attribute(std::string_view qualifiedName) const;
 
+    // For a second reader of the same bytes, made as a copy of this one between two tokens: it
+    // reads on from `mark`, as if the elements open here were open there. What it reads stands
+    // only once this reader has come to `mark` and has the same elements open there
+    // (SameScopeAs), since it then reads from there as this one would.
+    void MoveTo(int64_t mark)
+    {
+        p_ = begin_ + mark;
+        lastValid_ = false;  // the binding it keeps at hand is the original's
+    }
+    bool SameScopeAs(const PlainXmlReader& other) const
+    {
+        return rootSeen_ == other.rootSeen_ && emptyElement_ == other.emptyElement_ && open_ == other.open_ &&
+               bindings_ == other.bindings_;
+    }
+
     // Errors are never reported: the reader gives up instead.
     bool HasError() const { return false; }
     // Where the reader is, and the line of such a place as QXmlStreamReader numbers it, "line 12".
@@ -58,12 +73,16 @@ private:
         std::string_view Prefix;  // empty for the default namespace
         std::string Uri;
         bool Known;
+
+        friend bool operator==(const Binding&, const Binding&) = default;
     };
     struct OpenElement {
         std::string_view QualifiedName;
         std::string_view Name;
         bool Known;
         size_t Bindings;  // how many bindings were in scope before it
+
+        friend bool operator==(const OpenElement&, const OpenElement&) = default;
     };
 
     Kind Next();

@@ -129,8 +129,46 @@ float ReadNumberText(std::string_view text)
     return negative ? -magnitude : magnitude;
 }
 
+namespace {
+
+// The plain number most files hold, a sign, at most 15 digits and a point, read by
+// ShortDecimal at once: the float ReadNumberText gives it, with no check by from_chars needed, as
+// from_chars takes every such text. Empty for any other text.
+std::optional<float> ShortPlainNumber(std::string_view text)
+{
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    const bool negative = p != end && *p == '-';
+    if (p != end && (*p == '-' || *p == '+'))
+        ++p;
+    uint64_t digits = 0;  // wraps beyond 19 digits, but ShortDecimal refuses more than 15
+    size_t digitCount = 0;
+    const char* point = nullptr;
+    for (; p != end; ++p) {
+        if (IsDigit(*p)) {
+            digits = digits * 10 + static_cast<uint64_t>(*p - '0');
+            ++digitCount;
+        } else if (*p == '.' && !point) {
+            point = p;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (digitCount == 0)
+        return std::nullopt;
+    const std::optional<double> value = ShortDecimal(digits, digitCount, point ? size_t(end - point - 1) : 0);
+    if (!value)
+        return std::nullopt;
+    const auto magnitude = static_cast<float>(*value);
+    return negative ? -magnitude : magnitude;
+}
+
+}  // namespace
+
 std::optional<float> ReadPlainNumberText(std::string_view text)
 {
+    if (const std::optional<float> value = ShortPlainNumber(text))
+        return value;
     std::string_view number = text;
     // from_chars takes a "-" but no "+".
     if (number.starts_with('+')) {

@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <string>
 
 #include "case_names.h"
+#include "../common/pinned_threads.h"
 #include "colour_library.h"
 
 namespace {
@@ -111,26 +113,83 @@ const DocumentCase kCases[] = {
      false},
 };
 
+// The plain reader gives Qt's document, or none where it leaves the case to Qt; on one thread
+// and on two, where a second reader takes the objects after the middle.
+void ExpectQtsDocumentOrNone(const DocumentCase& c)
+{
+    for (const char* threads : {"1", "2"}) {
+        const PinnedThreads pinned(threads);
+        const std::optional<CxfDocument> fast = ParseCxfFast(c.bytes);
+        ASSERT_EQ(fast.has_value(), c.plain) << threads << " threads";
+        if (!c.plain)
+            continue;
+        std::optional<CxfDocument> qt;
+        try {
+            qt = ParseCxfWithQt(c.bytes);
+        } catch (const LibraryError& error) {
+            FAIL() << "Qt refuses what the plain reader reads: " << error.what();
+        }
+        EXPECT_TRUE(*qt == *fast) << threads << " threads";
+        EXPECT_FALSE(fast->Objects.empty());
+    }
+}
+
 class CxfDocumentReaders : public ::testing::TestWithParam<DocumentCase> {};
 
 TEST_P(CxfDocumentReaders, PlainReaderGivesQtsDocumentOrLeavesItToQt)
 {
-    const DocumentCase& c = GetParam();
-    const std::optional<CxfDocument> fast = ParseCxfFast(c.bytes);
-    ASSERT_EQ(fast.has_value(), c.plain);
-    if (!c.plain)
-        return;
-    std::optional<CxfDocument> qt;
-    try {
-        qt = ParseCxfWithQt(c.bytes);
-    } catch (const LibraryError& error) {
-        FAIL() << "Qt refuses what the plain reader reads: " << error.what();
-    }
-    EXPECT_TRUE(*qt == *fast);
-    EXPECT_FALSE(fast->Objects.empty());
+    ExpectQtsDocumentOrNone(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CxfDocumentReaders, ::testing::ValuesIn(kCases),
                          NamedBy([](const DocumentCase& row) { return row.label; }));
+
+std::string Objects(int count, const std::string& content = kLab)
+{
+    std::string objects;
+    for (int i = 0; i < count; ++i)
+        objects += "<cc:Object Name=\"o" + std::to_string(i) + "\">\n" + content + "</cc:Object>\n";
+    return objects;
+}
+
+// Objects around a middle part, which holds the document's middle: the second reader starts
+// after the first Object end tag past there, and counts only where the first reader comes to the
+// same place with the same elements open.
+struct HalvesCase {
+    const char* label;
+    std::string middle;
+    std::string after = Objects(3);
+    bool plain = true;
+};
+
+const HalvesCase kHalvesCases[] = {
+    {"ObjectsOnly", Objects(8)},
+    {"SetupOfTheSameIdInEachHalf", Objects(4) + std::regex_replace(kSetup, std::regex("D50"), "D65") + Objects(4)},
+    {"SpectraAfterTheMiddle", Objects(8, kLab + "\n<cc:ReflectanceSpectrum ColorSpecification=\"s\">0.1\n0.2</cc:ReflectanceSpectrum>")},
+    {"EndTagsInAComment", "<!--" + Objects(8) + "-->"},
+    {"EndTagsInAnInstruction", "<?p " + Objects(8) + "?>"},
+    {"ObjectsInAnotherElement", "<cc:More>" + Objects(8) + "</cc:More>"},
+    {"PrefixBoundElsewhere", "<g xmlns:cc=\"urn:other\">" + Objects(8) + "</g>"},
+    {"EndTagsInAnObject", "<cc:Object Name=\"outer\">" + Objects(8) + "</cc:Object>"},
+    {"InsideASetup", "<cc:ColorSpecification Id=\"s\">" + Objects(8) + "</cc:ColorSpecification>"},
+    {"NotPlainAfterTheMiddle", Objects(8), Objects(2) + "<cc:Object Name=\"&nbsp;\"/>", false},
+    {"NotANumberAfterTheMiddle", Objects(8), Objects(2, "<cc:ColorCIELab><cc:L>x</cc:L></cc:ColorCIELab>"), false},
+    {"NotPlainBeforeTheMiddle", "<cc:Object Name=\"&nbsp;\"/>" + Objects(8), Objects(3), false},
+};
+
+class CxfDocumentHalves : public ::testing::TestWithParam<HalvesCase> {};
+
+TEST_P(CxfDocumentHalves, PlainReaderGivesQtsDocumentOrLeavesItToQt)
+{
+    const HalvesCase& c = GetParam();
+    const std::string head = "<cc:CxF xmlns:cc=\"http://colorexchangeformat.com/CxF3-core\">\n" + kSetup + Objects(3);
+    const std::string bytes = head + c.middle + c.after + kSetup + "</cc:CxF>\n";
+    ASSERT_LT(head.size(), bytes.size() / 2);
+    ASSERT_GT(head.size() + c.middle.size(), bytes.size() / 2 + 200);  // past an Object's length
+    ExpectQtsDocumentOrNone({c.label, bytes, c.plain});
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CxfDocumentHalves, ::testing::ValuesIn(kHalvesCases),
+                         NamedBy([](const HalvesCase& row) { return row.label; }));
 
 }  // namespace

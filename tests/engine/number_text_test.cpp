@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
 
 #include "case_names.h"
@@ -71,6 +72,61 @@ TEST_P(ReadNumberTextTest, ReadsAsTheWindowReads)
 INSTANTIATE_TEST_SUITE_P(Texts, ReadNumberTextTest, ::testing::ValuesIn(kReadCases),
                          NamedBy([](const ReadCase& row) { return row.text; }));
 
+struct PlainCase {
+    const char* text;
+    std::optional<float> expected;
+};
+
+// Only a plain decimal with "." and nothing around it; "+" as well as "-".
+const PlainCase kPlainCases[] = {
+    {"2.5", 2.5f},
+    {"-1.5", -1.5f},
+    {"+1", 1.0f},
+    {".5", 0.5f},
+    {"5.", 5.0f},
+    {"007", 7.0f},
+    {"1e1", 10.0f},
+    {"2.5E-1", 0.25f},
+    {"123456789012345", 123456789012345.0f},   // the most digits read at once
+    {"1234567890123456", 1234567890123456.0f}, // one more, read the general way
+    {"3.4028234e38", 3.4028234e38f},  // the float range's end
+    {"3.4028236e38", std::nullopt},  // beyond it
+    {"2,5", std::nullopt},
+    {" 82", std::nullopt},
+    {"82 ", std::nullopt},
+    {"", std::nullopt},
+    {"+", std::nullopt},
+    {"-", std::nullopt},
+    {".", std::nullopt},
+    {"-.", std::nullopt},
+    {"1..5", std::nullopt},
+    {"1.5.", std::nullopt},
+    {"+-1", std::nullopt},
+    {"--1", std::nullopt},
+    {"1e", std::nullopt},
+    {"1e39", std::nullopt},
+    {"1x", std::nullopt},
+    {"inf", std::nullopt},
+};
+
+class ReadPlainNumberTextTest : public ::testing::TestWithParam<PlainCase> {};
+
+TEST_P(ReadPlainNumberTextTest, ReadsOnlyAPlainDecimal)
+{
+    const auto& row = GetParam();
+    EXPECT_EQ(ReadPlainNumberText(row.text), row.expected) << '"' << row.text << '"';
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, ReadPlainNumberTextTest, ::testing::ValuesIn(kPlainCases),
+                         NamedBy([](const PlainCase& row) { return row.text; }));
+
+TEST(ReadPlainNumberText, NegativeZeroKeepsItsSign)
+{
+    const std::optional<float> zero = ReadPlainNumberText("-0.0");
+    ASSERT_TRUE(zero);
+    EXPECT_TRUE(std::signbit(*zero));
+}
+
 // Plain decimals of 1 to 18 digits, the separator anywhere or absent: short ones take a fast
 // way, long ones the general one, and both must give the float of the correctly rounded double.
 TEST(ReadNumberText, DecimalsReadAsTheCorrectlyRoundedDouble)
@@ -94,6 +150,10 @@ TEST(ReadNumberText, DecimalsReadAsTheCorrectlyRoundedDouble)
         const float expected = negative ? -float(exact) : float(exact);
         const std::string typed = (negative ? "-" : "") + text;
         ASSERT_EQ(ReadNumberText(typed), expected) << typed;
+        ASSERT_EQ(ReadPlainNumberText(typed), expected) << typed;
+        if (!negative) {
+            ASSERT_EQ(ReadPlainNumberText("+" + text), expected) << "+" << text;
+        }
         std::replace(text.begin(), text.end(), '.', ',');
         ASSERT_EQ(ReadNumberText((negative ? "-" : "") + text), expected) << typed << " with ','";
     }
