@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 
 #include "number_text.h"
 #include "text_lines.h"
@@ -93,6 +95,72 @@ const char* ReadDigits(const char* at, const char* end, PlainCell& cell)
     return at;
 }
 
+// A digits cell of at most 7 bytes, taken 8 bytes at a time: its value as ReadDigits gives it
+// and its end, or null where ReadDigits must decide (a cell not starting with a digit, a longer or
+// unusual one, fewer than 8 bytes left). A spectral value such as "0.1234" so costs a few dozen
+// instructions instead of a walk through its bytes.
+[[gnu::always_inline]] inline const char* ReadShortDigits(const char* at, const char* end, float& value)
+{
+    constexpr size_t wordBytes = 8;
+    if (std::endian::native != std::endian::little || end - at < ptrdiff_t(wordBytes))
+        return nullptr;
+    constexpr uint64_t eachByte = 0x0101010101010101;
+    constexpr uint64_t highBits = eachByte * 0x80;
+    uint64_t bytes = 0;
+    std::memcpy(&bytes, at, wordBytes);
+    // Digits become 0 to 9; a byte is a digit when neither it nor its low 7 bits plus 118 reach
+    // 128, which carries into no other byte.
+    const uint64_t values = bytes ^ (eachByte * '0');
+    const uint64_t notDigits = (((values & ~highBits) + eachByte * (0x80 - 10)) | values) & highBits;
+    // The high bit of the first byte that is not a digit: none, or the first byte's, is no cell here.
+    const uint64_t firstNotDigit = notDigits & (0 - notDigits);
+    if (firstNotDigit <= 0x80)
+        return nullptr;
+    const auto byteAt = [](uint64_t bit) { return size_t(std::countr_zero(bit)) / 8; };
+    const size_t afterWhole = byteAt(firstNotDigit);
+    size_t length = afterWhole;
+    size_t decimals = 0;
+    uint64_t digits = values;
+    if (at[afterWhole] == '.') {
+        const uint64_t afterPoint = notDigits ^ firstNotDigit;
+        if (afterPoint == 0)
+            return nullptr;
+        length = byteAt(afterPoint);
+        decimals = length - afterWhole - 1;
+        // The decimals moved down a byte, over the point.
+        const uint64_t whole = (firstNotDigit >> 7) - 1;
+        digits = (values & whole) | ((values >> 8) & ~whole);
+    }
+    if (!IsSpace(at[length]))
+        return nullptr;
+    // The digits to the top of the word, zeros before them, then combined in pairs, fours, eights.
+    const size_t count = afterWhole + decimals;
+    digits <<= 8 * (wordBytes - count);
+    digits = (digits * 10 + (digits >> 8)) & 0x00FF00FF00FF00FF;
+    digits = (digits * 100 + (digits >> 16)) & 0x0000FFFF0000FFFF;
+    digits = (digits * 10000 + (digits >> 32)) & 0xFFFFFFFF;
+    value = float(*ShortDecimal(digits, count, decimals));
+    return at + length;
+}
+
+// A cell starting with a digit: its end, or null unless it is a Digits cell.
+[[gnu::always_inline]] inline const char* ReadDigitsCell(const char* at, const char* end, PlainCell& cell)
+{
+    const char* const after = ReadShortDigits(at, end, cell.Value);
+    if (!after)
+        return ReadDigits(at, end, cell);
+    cell.Text = std::string_view(at, size_t(after - at));
+    cell.Form = PlainCell::Kind::Digits;
+    return after;
+}
+
+const char* SkipSpaces(const char* at, const char* end)
+{
+    while (at < end && IsSpace(*at))
+        ++at;
+    return at;
+}
+
 }  // namespace
 
 std::optional<DataSectionStart> FindDataSectionStart(std::string_view text)
@@ -146,13 +214,14 @@ bool PlainCells::SkipBlanksAndComments()
 PlainCells::Next PlainCells::NextCell(PlainCell& cell)
 {
     // Mostly one blank, then digits: this much is inlined where the rows are read.
-    while (at_ < text_.size() && IsSpace(text_[at_]))
-        ++at_;
-    if (at_ < text_.size() && IsDigit(text_[at_])) {
-        const char* const end = ReadDigits(text_.data() + at_, text_.data() + text_.size(), cell);
-        if (!end)
+    const char* const end = text_.data() + text_.size();
+    const char* const at = SkipSpaces(text_.data() + at_, end);
+    at_ = size_t(at - text_.data());
+    if (at < end && IsDigit(*at)) {
+        const char* const after = ReadDigitsCell(at, end, cell);
+        if (!after)
             return Next::NotPlain;
-        at_ = size_t(end - text_.data());
+        at_ = size_t(after - text_.data());
         return Next::Cell;
     }
     return NextOtherCell(cell);
@@ -207,11 +276,34 @@ bool PlainCells::NextRow(std::span<PlainCell> row)
     return true;
 }
 
+bool PlainCells::NextDigits(std::span<float> values)
+{
+    const char* const end = text_.data() + text_.size();
+    const char* at = text_.data() + at_;
+    for (float& value : values) {
+        // Mostly a blank, then a short number.
+        const char* after = at < end && *at == ' ' ? ReadShortDigits(at + 1, end, value) : nullptr;
+        if (!after) {
+            PlainCell cell;
+            at = SkipSpaces(at, end);
+            if (at == end || !IsDigit(*at) || !(after = ReadDigitsCell(at, end, cell)))
+                return false;
+            value = cell.Value;
+        }
+        at = after;
+    }
+    at_ = size_t(at - text_.data());
+    return true;
+}
+
 bool PlainCells::EndsPlainly()
 {
     PlainCell cell;
-    if (NextCell(cell) != Next::End)
-        return false;
+    return NextCell(cell) == Next::End && AllTaken();
+}
+
+bool PlainCells::AllTaken()
+{
     return SkipBlanksAndComments() && at_ == text_.size();
 }
 
