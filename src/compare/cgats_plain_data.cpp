@@ -95,63 +95,104 @@ const char* ReadDigits(const char* at, const char* end, PlainCell& cell)
     return at;
 }
 
-// A digits cell of at most 7 bytes, taken 8 bytes at a time: its value as ReadDigits gives it
-// and its end, or null where ReadDigits must decide (a cell not starting with a digit, a longer or
-// unusual one, fewer than 8 bytes left). A spectral value such as "0.1234" so costs a few dozen
-// instructions instead of a walk through its bytes.
-[[gnu::always_inline]] inline const char* ReadShortDigits(const char* at, const char* end, float& value)
-{
-    constexpr size_t wordBytes = 8;
-    if (std::endian::native != std::endian::little || end - at < ptrdiff_t(wordBytes))
-        return nullptr;
-    constexpr uint64_t eachByte = 0x0101010101010101;
-    constexpr uint64_t highBits = eachByte * 0x80;
-    uint64_t bytes = 0;
-    std::memcpy(&bytes, at, wordBytes);
-    // Digits become 0 to 9; a byte is a digit when neither it nor its low 7 bits plus 118 reach
-    // 128, which carries into no other byte.
-    const uint64_t values = bytes ^ (eachByte * '0');
-    const uint64_t notDigits = (((values & ~highBits) + eachByte * (0x80 - 10)) | values) & highBits;
-    // The high bit of the first byte that is not a digit: none, or the first byte's, is no cell here.
-    const uint64_t firstNotDigit = notDigits & (0 - notDigits);
-    if (firstNotDigit <= 0x80)
-        return nullptr;
-    const auto byteAt = [](uint64_t bit) { return size_t(std::countr_zero(bit)) / 8; };
-    const size_t afterWhole = byteAt(firstNotDigit);
-    size_t length = afterWhole;
-    size_t decimals = 0;
-    uint64_t digits = values;
-    if (at[afterWhole] == '.') {
-        const uint64_t afterPoint = notDigits ^ firstNotDigit;
-        if (afterPoint == 0)
-            return nullptr;
-        length = byteAt(afterPoint);
-        decimals = length - afterWhole - 1;
-        // The decimals moved down a byte, over the point.
-        const uint64_t whole = (firstNotDigit >> 7) - 1;
-        digits = (values & whole) | ((values >> 8) & ~whole);
+// The bytes a short digits cell is read from at once.
+constexpr ptrdiff_t WordBytes = 8;
+
+// The 8 bytes from a cell's start, which must all be there, each XOR '0': digits become 0 to 9.
+struct EightBytes {
+    uint64_t values;
+    uint64_t notDigits;  // the high bit of each byte that is not a digit
+
+    explicit EightBytes(const char* at)
+    {
+        constexpr uint64_t eachByte = 0x0101010101010101;
+        constexpr uint64_t highBits = eachByte * 0x80;
+        uint64_t bytes = 0;
+        std::memcpy(&bytes, at, WordBytes);
+        values = bytes ^ (eachByte * '0');
+        // A byte is a digit when neither it nor its low 7 bits plus 118 reach 128, which carries
+        // into no other byte.
+        notDigits = (((values & ~highBits) + eachByte * (0x80 - 10)) | values) & highBits;
     }
-    if (!IsSpace(at[length]))
-        return nullptr;
-    // The digits to the top of the word, zeros before them, then combined in pairs, fours, eights.
-    const size_t count = afterWhole + decimals;
-    digits <<= 8 * (wordBytes - count);
-    digits = (digits * 10 + (digits >> 8)) & 0x00FF00FF00FF00FF;
-    digits = (digits * 100 + (digits >> 16)) & 0x0000FFFF0000FFFF;
-    digits = (digits * 10000 + (digits >> 32)) & 0xFFFFFFFF;
-    value = float(*ShortDecimal(digits, count, decimals));
-    return at + length;
+    // The values with the digits made 0: a byte other than a digit stays nonzero and never
+    // becomes 1, so this tells every byte that is not a digit and where it stands.
+    uint64_t Key() const { return values & ((notDigits >> 7) * 0xFF); }
+};
+
+// Where a short digits cell's digits, point and end are. The same bytes other than digits in the
+// same places give the same layout, and the values of a spectrum mostly share one.
+struct ShortDigitsLayout {
+    uint64_t key = 1;       // of the bytes it was found in; 1 is none's: no layout yet
+    uint64_t decimals = 0;  // the bytes after the point, which move down a byte over it
+    size_t length = 0;
+    size_t digitCount = 0;
+    size_t decimalCount = 0;
+    int shift = 0;  // that takes the digits to the top of the word
+};
+
+// The layout of a digits cell of at most 7 bytes at `at`; false where ReadDigits must decide: a
+// cell not starting with a digit, a longer or unusual one.
+[[gnu::always_inline]] inline bool FindLayout(const char* at, const EightBytes& bytes, ShortDigitsLayout& layout)
+{
+    // The high bit of the first byte that is not a digit: none, or the first byte's, is no cell.
+    const uint64_t firstNotDigit = bytes.notDigits & (0 - bytes.notDigits);
+    if (std::endian::native != std::endian::little || firstNotDigit <= 0x80)
+        return false;
+    const auto byteAt = [](uint64_t bit) { return size_t(std::countr_zero(bit)) / 8; };
+    layout = {bytes.Key(), 0, byteAt(firstNotDigit), byteAt(firstNotDigit), 0, 0};
+    if (at[layout.length] == '.') {
+        const uint64_t afterPoint = bytes.notDigits ^ firstNotDigit;
+        if (afterPoint == 0)
+            return false;
+        layout.length = byteAt(afterPoint);
+        layout.decimalCount = layout.length - layout.digitCount - 1;
+        layout.digitCount += layout.decimalCount;
+        layout.decimals = ~((firstNotDigit >> 7) - 1);
+    }
+    layout.shift = 8 * (int(WordBytes) - int(layout.digitCount));
+    return IsSpace(at[layout.length]);
 }
 
-// A cell starting with a digit: its end, or null unless it is a Digits cell.
+// FindLayout into `known` where the bytes differ from those it was found in.
+[[gnu::always_inline]] inline bool KnownLayout(const char* at, const EightBytes& bytes, ShortDigitsLayout& known)
+{
+    if (bytes.Key() == known.key)
+        return true;
+    ShortDigitsLayout layout;
+    if (!FindLayout(at, bytes, layout))
+        return false;
+    known = layout;
+    return true;
+}
+
+// The value ReadDigits gives the cell: the digits to the top of the word, zeros before them, then
+// combined in pairs, fours and eight, each product adding ten (a hundred, ten thousand) times a
+// group to the next one up; then ShortDecimal, as every reader.
+[[gnu::always_inline]] inline float ShortDigitsValue(const EightBytes& bytes, const ShortDigitsLayout& layout)
+{
+    const uint64_t values = bytes.values;
+    uint64_t digits = (values ^ ((values ^ (values >> 8)) & layout.decimals)) << layout.shift;
+    digits = (digits * (1 + (10 << 8))) >> 8;
+    digits = ((digits & 0x00FF00FF00FF00FF) * (1 + (100 << 16))) >> 16;
+    digits = ((digits & 0x0000FFFF0000FFFF) * (1 + (10000ULL << 32))) >> 32;
+    return float(*ShortDecimal(digits, layout.digitCount, layout.decimalCount));
+}
+
+// A digits cell starting with a digit: its end, or null unless it is a Digits cell. Those of at
+// most 7 bytes are read 8 bytes at once where 8 are there: a spectral value such as "0.1234"
+// costs a few dozen instructions instead of a walk through its bytes.
 [[gnu::always_inline]] inline const char* ReadDigitsCell(const char* at, const char* end, PlainCell& cell)
 {
-    const char* const after = ReadShortDigits(at, end, cell.Value);
-    if (!after)
+    if (end - at < WordBytes)
         return ReadDigits(at, end, cell);
-    cell.Text = std::string_view(at, size_t(after - at));
+    const EightBytes bytes(at);
+    ShortDigitsLayout layout;
+    if (!FindLayout(at, bytes, layout))
+        return ReadDigits(at, end, cell);
+    cell.Text = std::string_view(at, layout.length);
     cell.Form = PlainCell::Kind::Digits;
-    return after;
+    cell.Value = ShortDigitsValue(bytes, layout);
+    return at + layout.length;
 }
 
 const char* SkipSpaces(const char* at, const char* end)
@@ -280,17 +321,22 @@ bool PlainCells::NextDigits(std::span<float> values)
 {
     const char* const end = text_.data() + text_.size();
     const char* at = text_.data() + at_;
+    ShortDigitsLayout known;
     for (float& value : values) {
-        // Mostly a blank, then a short number.
-        const char* after = at < end && *at == ' ' ? ReadShortDigits(at + 1, end, value) : nullptr;
-        if (!after) {
-            PlainCell cell;
-            at = SkipSpaces(at, end);
-            if (at == end || !IsDigit(*at) || !(after = ReadDigitsCell(at, end, cell)))
-                return false;
-            value = cell.Value;
+        // Mostly a blank, then a short number laid out as the one before.
+        if (end - at > WordBytes && *at == ' ') {
+            const EightBytes bytes(at + 1);
+            if (KnownLayout(at + 1, bytes, known)) {
+                value = ShortDigitsValue(bytes, known);
+                at += 1 + known.length;
+                continue;
+            }
         }
-        at = after;
+        PlainCell cell;
+        at = SkipSpaces(at, end);
+        if (at == end || !IsDigit(*at) || !(at = ReadDigitsCell(at, end, cell)))
+            return false;
+        value = cell.Value;
     }
     at_ = size_t(at - text_.data());
     return true;

@@ -339,10 +339,12 @@ Table TableOf(cmsHANDLE it8)
     return {FindColumns(it8), count};
 }
 
-Rows NoRows(const Table& table, int expected)
+// Room for all the table's rows, even in a part: the first part then takes the second's rows as
+// they are.
+Rows NoRows(const Table& table)
 {
     Rows read{{}, table.columns.values[0] >= 0, {table.columns.grid, {}}};
-    read.rows.reserve(size_t(std::clamp(expected, 0, MostSets)));
+    read.rows.reserve(size_t(std::clamp(table.count, 0, MostSets)));
     read.spectra.Factors.reserve(read.rows.capacity() * table.columns.bands.size());
     return read;
 }
@@ -384,7 +386,7 @@ Rows ReadRows(cmsHANDLE it8, Cells& cells)
 {
     const Table table = TableOf(it8);
     cells.StartTable(table.columns);
-    Rows read = NoRows(table, table.count);
+    Rows read = NoRows(table);
     for (int r = 0; r < table.count; ++r) {
         cells.StartRow(r);
         AddRow(cells, table.columns, r, read);
@@ -399,7 +401,7 @@ std::optional<Rows> ReadPart(std::string_view part, bool last, int fields, const
 {
     PlainRowCells cells(part, fields);
     cells.StartTable(table.columns);
-    Rows read = NoRows(table, table.count / 2);
+    Rows read = NoRows(table);
     try {
         for (int r = 0; r < table.count && cells.NextRow(); ++r)
             AddRow(cells, table.columns, r, read);

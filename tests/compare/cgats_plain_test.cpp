@@ -240,4 +240,27 @@ TEST(PlainCells, ShortDigitsReadAsTheTabReaderReadsThem)
                 }
 }
 
+// A run of values read straight to numbers, each the TAB reader's to the bit, whether laid out
+// as the one before or not: values of other shapes, other blanks after the same shape, the end of
+// the text near.
+TEST(PlainCells, RunsOfDigitsReadAsTheTabReaderReadsThem)
+{
+    const std::vector<std::string> numbers = {"0.1234", "0.5678", "0.9012", "1.234", "12.34", "12.34", "1234", "5", "0.5",
+                                              "0.0", "100.00", "99.99", "7.", "7.", "70.", "1234567", "123.4567",
+                                              "0.000001", "9999999", "0.1234", "0.1234"};
+    for (const std::string separators : {" ", "\t", " \t", "\n ", "  "}) {
+        std::string text;
+        for (size_t i = 0; i < numbers.size(); ++i)
+            text += std::string(1, separators[i % separators.size()]) + numbers[i];
+        for (const char* tail : {"\n", " 1 2 3 4 5 6 7 8\n"}) {
+            SCOPED_TRACE(testing::PrintToString(text + tail));
+            std::vector<float> values(numbers.size());
+            ASSERT_TRUE(PlainCells(text + tail).NextDigits(values));
+            for (size_t i = 0; i < numbers.size(); ++i)
+                EXPECT_EQ(std::bit_cast<uint32_t>(values[i]), std::bit_cast<uint32_t>(*ReadPlainNumberText(numbers[i])))
+                    << numbers[i];
+        }
+    }
+}
+
 }  // namespace
