@@ -202,6 +202,18 @@ const char* SkipSpaces(const char* at, const char* end)
     return at;
 }
 
+// The value of the Digits cell after any blanks at `at`, and its end; null where there is none.
+// Apart from the short numbers' loop, which then keeps its registers.
+[[gnu::noinline]] const char* ReadDigitsAfterSpaces(const char* at, const char* end, float& value)
+{
+    PlainCell cell;
+    at = SkipSpaces(at, end);
+    if (at == end || !IsDigit(*at) || !(at = ReadDigitsCell(at, end, cell)))
+        return nullptr;
+    value = cell.Value;
+    return at;
+}
+
 }  // namespace
 
 std::optional<DataSectionStart> FindDataSectionStart(std::string_view text)
@@ -332,11 +344,8 @@ bool PlainCells::NextDigits(std::span<float> values)
                 continue;
             }
         }
-        PlainCell cell;
-        at = SkipSpaces(at, end);
-        if (at == end || !IsDigit(*at) || !(at = ReadDigitsCell(at, end, cell)))
+        if (!(at = ReadDigitsAfterSpaces(at, end, value)))
             return false;
-        value = cell.Value;
     }
     at_ = size_t(at - text_.data());
     return true;
