@@ -399,6 +399,8 @@ Rows ReadRows(cmsHANDLE it8, Cells& cells)
 // plain form, and the part ends after a whole row, or, for the last part, as the section may.
 std::optional<Rows> ReadPart(std::string_view part, bool last, int fields, const Table& table)
 {
+    if (NamesAnInclude(part))
+        return std::nullopt;
     PlainRowCells cells(part, fields);
     cells.StartTable(table.columns);
     Rows read = NoRows(table);
@@ -443,6 +445,8 @@ std::optional<Rows> ReadPlainRows(cmsHANDLE it8, std::string_view data, int fiel
 {
     if (std::optional<Rows> rows = ReadInParts(it8, data, fields))
         return rows;
+    if (NamesAnInclude(data))
+        return std::nullopt;
     PlainRowCells cells(data, fields);
     Rows rows = ReadRows(it8, cells);
     if (!cells.EndsPlainly())
@@ -518,11 +522,11 @@ std::optional<ReadFile> ReadPlainly(std::string_view bytes)
 {
     // CheckBeforeLittleCms but for MisreadDataValue, which finds nothing in a text read here: the
     // header before the first BEGIN_DATA is never data to it, and PlainCells refuses the values
-    // it would name.
-    if (bytes.size() > std::numeric_limits<cmsUInt32Number>::max() || NamesAnInclude(bytes))
+    // it would name. The data section is looked through for an include as it is read.
+    if (bytes.size() > std::numeric_limits<cmsUInt32Number>::max())
         return std::nullopt;
     const std::optional<DataSectionStart> start = FindDataSectionStart(bytes);
-    if (!start)
+    if (!start || NamesAnInclude(bytes.substr(0, start->Cells)))
         return std::nullopt;
     // The header alone, and a keyword where BEGIN_DATA stood: inside an unfinished data format
     // both are an error to Little CMS, as the end of the text is not.

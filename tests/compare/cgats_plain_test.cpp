@@ -174,6 +174,8 @@ const PlainCase kCases[] = {
     {"NoColourFields",
      "CGATS.17\nNUMBER_OF_FIELDS 2\nBEGIN_DATA_FORMAT\nSAMPLE_ID RGB_R\nEND_DATA_FORMAT\nNUMBER_OF_SETS 1\nBEGIN_DATA\nA 255\nEND_DATA\n", false},
     {"Include", "CGATS.17\n# .include \"x\"\n" + LabFile({"Ivory 82 -1.5 12.25"}).substr(9), false},
+    {"IncludeAmongTheRows", LabFile({"Ivory 82 -1.5 12.25 # $Include \"x\"", "Ink 10 0 -0.5", "Jet 5 1 1"}), false},
+    {"IncludeAfterTheLastRow", LabFile({"Ivory 82 -1.5 12.25", "Ink 10 0 -0.5", "Jet 5 1 1", "# .INCLUDE \"x\""}, "END_DATA\n", 3), false},
     {"NegativeReflectance", SpectralFile("SPECTRAL_NM", {"A -0.05 0.1 0.2 0.3 0.35 0.4 0.5 0.6 0.7 0.8"}), false},
 };
 
