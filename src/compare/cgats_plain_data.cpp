@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 
 #include "number_text.h"
 #include "text_lines.h"
@@ -93,6 +95,125 @@ const char* ReadDigits(const char* at, const char* end, PlainCell& cell)
     return at;
 }
 
+// The bytes a short digits cell is read from at once.
+constexpr ptrdiff_t WordBytes = 8;
+
+// The 8 bytes from a cell's start, which must all be there, each XOR '0': digits become 0 to 9.
+struct EightBytes {
+    uint64_t values;
+    uint64_t notDigits;  // the high bit of each byte that is not a digit
+
+    explicit EightBytes(const char* at)
+    {
+        constexpr uint64_t eachByte = 0x0101010101010101;
+        constexpr uint64_t highBits = eachByte * 0x80;
+        uint64_t bytes = 0;
+        std::memcpy(&bytes, at, WordBytes);
+        values = bytes ^ (eachByte * '0');
+        // A byte is a digit when neither it nor its low 7 bits plus 118 reach 128, which carries
+        // into no other byte.
+        notDigits = (((values & ~highBits) + eachByte * (0x80 - 10)) | values) & highBits;
+    }
+    // The values with the digits made 0: a byte other than a digit stays nonzero and never
+    // becomes 1, so this tells every byte that is not a digit and where it stands.
+    uint64_t Key() const { return values & ((notDigits >> 7) * 0xFF); }
+};
+
+// Where a short digits cell's digits, point and end are. The same bytes other than digits in the
+// same places give the same layout, and the values of a spectrum mostly share one.
+struct ShortDigitsLayout {
+    uint64_t key = 1;       // of the bytes it was found in; 1 is none's: no layout yet
+    uint64_t decimals = 0;  // the bytes after the point, which move down a byte over it
+    size_t length = 0;
+    size_t digitCount = 0;
+    size_t decimalCount = 0;
+    int shift = 0;  // that takes the digits to the top of the word
+};
+
+// The layout of a digits cell of at most 7 bytes at `at`; false where ReadDigits must decide: a
+// cell not starting with a digit, a longer or unusual one.
+[[gnu::always_inline]] inline bool FindLayout(const char* at, const EightBytes& bytes, ShortDigitsLayout& layout)
+{
+    // The high bit of the first byte that is not a digit: none, or the first byte's, is no cell.
+    const uint64_t firstNotDigit = bytes.notDigits & (0 - bytes.notDigits);
+    if (std::endian::native != std::endian::little || firstNotDigit <= 0x80)
+        return false;
+    const auto byteAt = [](uint64_t bit) { return size_t(std::countr_zero(bit)) / 8; };
+    layout = {bytes.Key(), 0, byteAt(firstNotDigit), byteAt(firstNotDigit), 0, 0};
+    if (at[layout.length] == '.') {
+        const uint64_t afterPoint = bytes.notDigits ^ firstNotDigit;
+        if (afterPoint == 0)
+            return false;
+        layout.length = byteAt(afterPoint);
+        layout.decimalCount = layout.length - layout.digitCount - 1;
+        layout.digitCount += layout.decimalCount;
+        layout.decimals = ~((firstNotDigit >> 7) - 1);
+    }
+    layout.shift = 8 * (int(WordBytes) - int(layout.digitCount));
+    return IsSpace(at[layout.length]);
+}
+
+// FindLayout into `known` where the bytes differ from those it was found in.
+[[gnu::always_inline]] inline bool KnownLayout(const char* at, const EightBytes& bytes, ShortDigitsLayout& known)
+{
+    if (bytes.Key() == known.key)
+        return true;
+    ShortDigitsLayout layout;
+    if (!FindLayout(at, bytes, layout))
+        return false;
+    known = layout;
+    return true;
+}
+
+// The value ReadDigits gives the cell: the digits to the top of the word, zeros before them, then
+// combined in pairs, fours and eight, each product adding ten (a hundred, ten thousand) times a
+// group to the next one up; then ShortDecimal, as every reader.
+[[gnu::always_inline]] inline float ShortDigitsValue(const EightBytes& bytes, const ShortDigitsLayout& layout)
+{
+    const uint64_t values = bytes.values;
+    uint64_t digits = (values ^ ((values ^ (values >> 8)) & layout.decimals)) << layout.shift;
+    digits = (digits * (1 + (10 << 8))) >> 8;
+    digits = ((digits & 0x00FF00FF00FF00FF) * (1 + (100 << 16))) >> 16;
+    digits = ((digits & 0x0000FFFF0000FFFF) * (1 + (10000ULL << 32))) >> 32;
+    return float(*ShortDecimal(digits, layout.digitCount, layout.decimalCount));
+}
+
+// A digits cell starting with a digit: its end, or null unless it is a Digits cell. Those of at
+// most 7 bytes are read 8 bytes at once where 8 are there: a spectral value such as "0.1234"
+// costs a few dozen instructions instead of a walk through its bytes.
+[[gnu::always_inline]] inline const char* ReadDigitsCell(const char* at, const char* end, PlainCell& cell)
+{
+    if (end - at < WordBytes)
+        return ReadDigits(at, end, cell);
+    const EightBytes bytes(at);
+    ShortDigitsLayout layout;
+    if (!FindLayout(at, bytes, layout))
+        return ReadDigits(at, end, cell);
+    cell.Text = std::string_view(at, layout.length);
+    cell.Form = PlainCell::Kind::Digits;
+    cell.Value = ShortDigitsValue(bytes, layout);
+    return at + layout.length;
+}
+
+const char* SkipSpaces(const char* at, const char* end)
+{
+    while (at < end && IsSpace(*at))
+        ++at;
+    return at;
+}
+
+// The value of the Digits cell after any blanks at `at`, and its end; null where there is none.
+// Apart from the short numbers' loop, which then keeps its registers.
+[[gnu::noinline]] const char* ReadDigitsAfterSpaces(const char* at, const char* end, float& value)
+{
+    PlainCell cell;
+    at = SkipSpaces(at, end);
+    if (at == end || !IsDigit(*at) || !(at = ReadDigitsCell(at, end, cell)))
+        return nullptr;
+    value = cell.Value;
+    return at;
+}
+
 }  // namespace
 
 std::optional<DataSectionStart> FindDataSectionStart(std::string_view text)
@@ -146,13 +267,14 @@ bool PlainCells::SkipBlanksAndComments()
 PlainCells::Next PlainCells::NextCell(PlainCell& cell)
 {
     // Mostly one blank, then digits: this much is inlined where the rows are read.
-    while (at_ < text_.size() && IsSpace(text_[at_]))
-        ++at_;
-    if (at_ < text_.size() && IsDigit(text_[at_])) {
-        const char* const end = ReadDigits(text_.data() + at_, text_.data() + text_.size(), cell);
-        if (!end)
+    const char* const end = text_.data() + text_.size();
+    const char* const at = SkipSpaces(text_.data() + at_, end);
+    at_ = size_t(at - text_.data());
+    if (at < end && IsDigit(*at)) {
+        const char* const after = ReadDigitsCell(at, end, cell);
+        if (!after)
             return Next::NotPlain;
-        at_ = size_t(end - text_.data());
+        at_ = size_t(after - text_.data());
         return Next::Cell;
     }
     return NextOtherCell(cell);
@@ -207,11 +329,36 @@ bool PlainCells::NextRow(std::span<PlainCell> row)
     return true;
 }
 
+bool PlainCells::NextDigits(std::span<float> values)
+{
+    const char* const end = text_.data() + text_.size();
+    const char* at = text_.data() + at_;
+    ShortDigitsLayout known;
+    for (float& value : values) {
+        // Mostly a blank, then a short number laid out as the one before.
+        if (end - at > WordBytes && *at == ' ') {
+            const EightBytes bytes(at + 1);
+            if (KnownLayout(at + 1, bytes, known)) {
+                value = ShortDigitsValue(bytes, known);
+                at += 1 + known.length;
+                continue;
+            }
+        }
+        if (!(at = ReadDigitsAfterSpaces(at, end, value)))
+            return false;
+    }
+    at_ = size_t(at - text_.data());
+    return true;
+}
+
 bool PlainCells::EndsPlainly()
 {
     PlainCell cell;
-    if (NextCell(cell) != Next::End)
-        return false;
+    return NextCell(cell) == Next::End && AllTaken();
+}
+
+bool PlainCells::AllTaken()
+{
     return SkipBlanksAndComments() && at_ == text_.size();
 }
 

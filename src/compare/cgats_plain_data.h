@@ -41,8 +41,14 @@ public:
 
     // Fills `row` with the next cells; false when the section ends first or leaves the plain form.
     bool NextRow(std::span<PlainCell> row);
+    // Fills `values` with the values of the next cells when all of them are Digits; otherwise
+    // false, and the cells are left to be read again. The way of the spectra's many numbers.
+    bool NextDigits(std::span<float> values);
     // True when every cell has been taken and nothing but blanks and comments follows.
     bool EndsPlainly();
+    // True when nothing but blanks and comments follows, not even END_DATA: the end of a part of
+    // a data section cut at a line end.
+    bool AllTaken();
 
 private:
     enum class Next { Cell, End, NotPlain };

@@ -7,12 +7,15 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <iterator>
 #include <limits>
 #include <memory>
+#include <span>
 #include <string>
 #include <type_traits>
 #include <vector>
 
+#include "all_cores.h"
 #include "cgats_plain_data.h"
 #include "d50_lab.h"
 #include "file_errors.h"
@@ -216,11 +219,21 @@ float Number(const char* text, int row, const char* field)
     throw CgatsError(std::string(field) + " of data row " + std::to_string(row + 1) + " is not a number");
 }
 
+// A row's spectral values, a cell at a time, into `out`.
+template <typename Cells>
+void BandsByCell(const Cells& cells, int row, const Columns& columns, float* out)
+{
+    for (size_t i = 0; i < columns.bands.size(); ++i)
+        out[i] = cells.Value(row, columns.bands[i], columns.bandFields[i]);
+}
+
 // The cells of a file Little CMS has read whole.
 class LittleCmsCells {
 public:
     explicit LittleCmsCells(cmsHANDLE it8) : it8_(it8) {}
+    void StartTable(const Columns&) {}
     void StartRow(int) {}
+    void Bands(int row, const Columns& columns, float* out) const { BandsByCell(*this, row, columns, out); }
     std::string Name(int row, int column, const char* field) const { return Cell(it8_, row, column, field); }
     float Value(int row, int column, const char* field) const
     {
@@ -234,14 +247,46 @@ private:
 // Why a file is left to Little CMS after all: a cell outside the plain form.
 struct NotPlain {};
 
-// The cells of a plain data section, a row at a time, as Little CMS would give them.
+// The cells of a plain data section, a row at a time, as Little CMS would give them. Spectral
+// fields side by side, as files have them, are read straight to numbers while they are digits.
 class PlainRowCells {
 public:
     PlainRowCells(std::string_view data, int fields) : cells_(data), row_(size_t(fields)) {}
+    void StartTable(const Columns& columns)
+    {
+        const std::vector<int>& bands = columns.bands;
+        for (size_t i = 1; i < bands.size(); ++i)
+            if (bands[i] != bands[0] + int(i))
+                return;
+        if (!bands.empty()) {
+            bandsAt_ = size_t(bands[0]);
+            bands_.resize(bands.size());
+        }
+    }
     void StartRow(int)
     {
-        if (!cells_.NextRow(row_))
+        if (!NextRow())
             throw NotPlain{};
+    }
+    // The next row's cells; false, with the cells left as they were, where there is no such row.
+    bool NextRow()
+    {
+        const PlainCells before = cells_;
+        const std::span<PlainCell> row(row_);
+        bool read = cells_.NextRow(row.first(bandsAt_));
+        // Band values that are not all digits are read again as cells.
+        digits_ = read && !bands_.empty() && cells_.NextDigits(bands_);
+        read = read && cells_.NextRow(row.subspan(digits_ ? bandsAt_ + bands_.size() : bandsAt_));
+        if (!read)
+            cells_ = before;
+        return read;
+    }
+    void Bands(int row, const Columns& columns, float* out) const
+    {
+        if (digits_)
+            std::copy(bands_.begin(), bands_.end(), out);
+        else
+            BandsByCell(*this, row, columns, out);
     }
     std::string Name(int, int column, const char*) const
     {
@@ -258,10 +303,14 @@ public:
         throw NotPlain{};
     }
     bool EndsPlainly() { return cells_.EndsPlainly(); }
+    bool AllTaken() { return cells_.AllTaken(); }
 
 private:
     PlainCells cells_;
     std::vector<PlainCell> row_;
+    size_t bandsAt_ = 0;        // the first spectral field's column, when they stand side by side
+    std::vector<float> bands_;  // then their values in a row of digits
+    bool digits_ = false;       // the row's band values are in bands_
 };
 
 // Little CMS holds at most this many sets, and fields, in a table.
@@ -273,37 +322,136 @@ struct Rows {
     Spectra spectra;  // reflectance factors, when the file has spectra
 };
 
-// The rows of the first table: its header from Little CMS, its cells from `cells`.
-template <typename Cells>
-Rows ReadRows(cmsHANDLE it8, Cells& cells)
+// The first table's fields and count of rows, from the header Little CMS has read.
+struct Table {
+    Columns columns;
+    int count;
+};
+
+Table TableOf(cmsHANDLE it8)
 {
     cmsIT8SetTable(it8, 0);
-    const Columns columns = FindColumns(it8);
     // Little CMS checks the count against the data, but lets a count of eleven digits and more
     // through unchecked: it is clamped before it becomes an int, and the rows are added as they
     // are read, so the first row the data lacks ends the read with its error.
     const double sets = cmsIT8GetPropertyDbl(it8, "NUMBER_OF_SETS");
     const int count = sets > 0 ? static_cast<int>(std::min(sets, double(std::numeric_limits<int>::max()))) : 0;
-    Rows read{{}, columns.values[0] >= 0, {columns.grid, {}}};
-    read.rows.reserve(size_t(std::min(count, MostSets)));
-    read.spectra.Factors.reserve(size_t(std::min(count, MostSets)) * columns.bands.size());
-    for (int r = 0; r < count; ++r) {
-        cells.StartRow(r);
-        Row& row = read.rows.emplace_back();
-        // Without a name field a row is known by its number, as the data row of the messages.
-        row.name = columns.nameField ? cells.Name(r, columns.name, columns.nameField) : std::to_string(r + 1);
-        for (size_t i = 0; read.colours && i < 3; ++i)
-            row.values[i] = cells.Value(r, columns.values[i], columns.fields[i]);
-        for (size_t i = 0; i < columns.bands.size(); ++i)
-            read.spectra.Factors.push_back(cells.Value(r, columns.bands[i], columns.bandFields[i]));
+    return {FindColumns(it8), count};
+}
+
+// Room for all the table's rows, even in a part: the first part then takes the second's rows as
+// they are.
+Rows NoRows(const Table& table)
+{
+    Rows read{{}, table.columns.values[0] >= 0, {table.columns.grid, {}}};
+    read.rows.reserve(size_t(std::clamp(table.count, 0, MostSets)));
+    read.spectra.Factors.reserve(read.rows.capacity() * table.columns.bands.size());
+    return read;
+}
+
+// Row `r`'s cells, once `cells` has started it.
+template <typename Cells>
+void AddRow(Cells& cells, const Columns& columns, int r, Rows& read)
+{
+    Row& row = read.rows.emplace_back();
+    if (columns.nameField)
+        row.name = cells.Name(r, columns.name, columns.nameField);
+    for (size_t i = 0; read.colours && i < 3; ++i)
+        row.values[i] = cells.Value(r, columns.values[i], columns.fields[i]);
+    if (!columns.bands.empty()) {
+        const size_t at = read.spectra.Factors.size();
+        read.spectra.Factors.resize(at + columns.bands.size());
+        cells.Bands(r, columns, read.spectra.Factors.data() + at);
     }
+}
+
+// What the rows become once all are read.
+void FinishRows(cmsHANDLE it8, const Columns& columns, Rows& read)
+{
+    // Without a name field a row is known by its number, as the data row of the messages.
+    if (!columns.nameField)
+        for (size_t r = 0; r < read.rows.size(); ++r)
+            read.rows[r].name = std::to_string(r + 1);
     if (columns.xyz)
         XyzToLabD50(read.rows);
     if (!columns.bands.empty()) {
         const char* norm = cmsIT8GetProperty(it8, "SPECTRAL_NORM");
         MakeFactors(read.spectra, norm ? std::optional(cmsIT8GetPropertyDbl(it8, "SPECTRAL_NORM")) : std::nullopt);
     }
+}
+
+// The rows of the first table: its header from Little CMS, its cells from `cells`.
+template <typename Cells>
+Rows ReadRows(cmsHANDLE it8, Cells& cells)
+{
+    const Table table = TableOf(it8);
+    cells.StartTable(table.columns);
+    Rows read = NoRows(table);
+    for (int r = 0; r < table.count; ++r) {
+        cells.StartRow(r);
+        AddRow(cells, table.columns, r, read);
+    }
+    FinishRows(it8, table.columns, read);
     return read;
+}
+
+// The rows of a part of a plain data section, to its end: none unless they are all there in the
+// plain form, and the part ends after a whole row, or, for the last part, as the section may.
+std::optional<Rows> ReadPart(std::string_view part, bool last, int fields, const Table& table)
+{
+    if (NamesAnInclude(part))
+        return std::nullopt;
+    PlainRowCells cells(part, fields);
+    cells.StartTable(table.columns);
+    Rows read = NoRows(table);
+    try {
+        for (int r = 0; r < table.count && cells.NextRow(); ++r)
+            AddRow(cells, table.columns, r, read);
+    } catch (const NotPlain&) {
+        return std::nullopt;
+    }
+    if (!(last ? cells.EndsPlainly() : cells.AllTaken()))
+        return std::nullopt;
+    return read;
+}
+
+// A large data section read in two parts at once, cut at a line end: in the plain form every line
+// starts a new cell. None unless both parts read plainly and the first ends with a whole row, as
+// measurement files' lines do; the section is then read as one.
+std::optional<Rows> ReadInParts(cmsHANDLE it8, std::string_view data, int fields)
+{
+    const Table table = TableOf(it8);
+    const size_t cut = data.find('\n', data.size() / 2);
+    if (SharesFor(size_t(table.count), FewestPatchesForThreads) < 2 || cut == std::string_view::npos)
+        return std::nullopt;
+    const std::array<std::string_view, 2> parts = {data.substr(0, cut + 1), data.substr(cut + 1)};
+    std::array<std::optional<Rows>, 2> read;
+    ForEachShare(parts.size(), 1, [&](size_t begin, size_t end) {
+        for (size_t k = begin; k < end; ++k)
+            read[k] = ReadPart(parts[k], k + 1 == parts.size(), fields, table);
+    });
+    if (!read[0] || !read[1] || read[0]->rows.size() + read[1]->rows.size() != size_t(table.count))
+        return std::nullopt;
+    Rows& whole = *read[0];
+    std::move(read[1]->rows.begin(), read[1]->rows.end(), std::back_inserter(whole.rows));
+    const std::vector<float>& factors = read[1]->spectra.Factors;
+    whole.spectra.Factors.insert(whole.spectra.Factors.end(), factors.begin(), factors.end());
+    FinishRows(it8, table.columns, whole);
+    return std::move(whole);
+}
+
+// The rows of a plain data section; none where it leaves the plain form.
+std::optional<Rows> ReadPlainRows(cmsHANDLE it8, std::string_view data, int fields)
+{
+    if (std::optional<Rows> rows = ReadInParts(it8, data, fields))
+        return rows;
+    if (NamesAnInclude(data))
+        return std::nullopt;
+    PlainRowCells cells(data, fields);
+    Rows rows = ReadRows(it8, cells);
+    if (!cells.EndsPlainly())
+        return std::nullopt;
+    return rows;
 }
 
 // A file's rows, and what its header says of the conditions of its L*a*b*. The Little CMS handle
@@ -374,11 +522,11 @@ std::optional<ReadFile> ReadPlainly(std::string_view bytes)
 {
     // CheckBeforeLittleCms but for MisreadDataValue, which finds nothing in a text read here: the
     // header before the first BEGIN_DATA is never data to it, and PlainCells refuses the values
-    // it would name.
-    if (bytes.size() > std::numeric_limits<cmsUInt32Number>::max() || NamesAnInclude(bytes))
+    // it would name. The data section is looked through for an include as it is read.
+    if (bytes.size() > std::numeric_limits<cmsUInt32Number>::max())
         return std::nullopt;
     const std::optional<DataSectionStart> start = FindDataSectionStart(bytes);
-    if (!start)
+    if (!start || NamesAnInclude(bytes.substr(0, start->Cells)))
         return std::nullopt;
     // The header alone, and a keyword where BEGIN_DATA stood: inside an unfinished data format
     // both are an error to Little CMS, as the end of the text is not.
@@ -396,11 +544,10 @@ std::optional<ReadFile> ReadPlainly(std::string_view bytes)
         (cmsGetEncodedCMMversion() > LittleCms214 && int64_t(*fields) * *sets > MostCellsOfLaterLittleCms))
         return std::nullopt;
     try {
-        PlainRowCells cells(bytes.substr(start->Cells), *fields);
-        Rows rows = ReadRows(it8.get(), cells);
-        if (!cells.EndsPlainly() || !message.empty())
+        std::optional<Rows> rows = ReadPlainRows(it8.get(), bytes.substr(start->Cells), *fields);
+        if (!rows || !message.empty())
             return std::nullopt;
-        return ReadFileOf(it8.get(), std::move(rows));
+        return ReadFileOf(it8.get(), std::move(*rows));
     } catch (const NotPlain&) {
     } catch (const CgatsError&) {
     } catch (const SpectrumError&) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 
+#include "all_cores.h"
+
 namespace {
 
 constexpr std::array<std::string_view, 3> BandPrefixes{"SPECTRAL_NM", "SPECTRAL_", "SPEC_"};
@@ -64,9 +66,15 @@ void MakeFactors(Spectra& spectra, std::optional<double> norm)
 {
     if (norm && !(*norm > 0))
         throw SpectrumError("SPECTRAL_NORM is not a positive number");
-    const bool percent = !norm && std::ranges::any_of(spectra.Factors, [](float v) { return v > LargestFactor; });
+    std::vector<float>& factors = spectra.Factors;
+    // Without a stated scale, the values before the first outside [0, 2] stay as they are:
+    // dividing them by 1 would change no bit. Most files have no such value at all.
+    const auto first = norm ? factors.begin() : std::ranges::find_if(factors, [](float v) {
+        return v < 0 || v > LargestFactor;
+    });
+    const bool percent = !norm && std::any_of(first, factors.end(), [](float v) { return v > LargestFactor; });
     const double scale = norm ? *norm : percent ? 100.0 : 1.0;
-    for (size_t i = 0; i < spectra.Factors.size(); ++i) {
+    for (size_t i = percent ? 0 : size_t(first - factors.begin()); i < factors.size(); ++i) {
         const double factor = double(spectra.Factors[i]) / scale;
         if (factor < 0 || factor > LargestFactor) {
             const auto bands = size_t(spectra.Grid.Bands);
@@ -98,11 +106,15 @@ std::optional<ViewingConditions> DeclaredConditions(std::string_view description
 void SetLabFromSpectra(PatchTable& table, int32_t first, const Spectra& spectra, ViewingConditions conditions)
 {
     const TristimulusWeights weights(conditions, spectra.Grid);
-    for (int32_t i = 0; i < spectra.Count(); ++i) {
-        const std::array<float, 3> lab = weights.Lab(spectra.Row(i));
-        FPatch& patch = table.Patch(first + i);
-        patch.L = lab[0];
-        patch.a = lab[1];
-        patch.b = lab[2];
-    }
+    // Each patch's colour comes from its own spectrum alone, and factors within [0, 2] keep every
+    // value of the conversion finite: the rows may go in any order, on every core.
+    ForEachShare(size_t(spectra.Count()), FewestPatchesForThreads, [&](size_t begin, size_t end) {
+        for (auto i = int32_t(begin); i < int32_t(end); ++i) {
+            const std::array<float, 3> lab = weights.Lab(spectra.Row(i));
+            FPatch& patch = table.Patch(first + i);
+            patch.L = lab[0];
+            patch.a = lab[1];
+            patch.b = lab[2];
+        }
+    });
 }

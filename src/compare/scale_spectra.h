@@ -55,5 +55,6 @@ void MakeFactors(Spectra& spectra, std::optional<double> norm);
 // none unless both are named and known.
 std::optional<ViewingConditions> DeclaredConditions(std::string_view description);
 
-// Every patch from `first` on given the L*a*b* of its spectrum under the conditions.
+// Every patch from `first` on given the L*a*b* of its spectrum under the conditions; the factors
+// as MakeFactors leaves them.
 void SetLabFromSpectra(PatchTable& table, int32_t first, const Spectra& spectra, ViewingConditions conditions);

@@ -51,16 +51,6 @@ std::optional<double> ParseWithSeparator(std::string_view number, size_t separat
 
 }  // namespace
 
-std::optional<double> ShortDecimal(uint64_t digits, size_t digitCount, size_t decimals)
-{
-    constexpr size_t MostDigits = 15;  // 10^15 < 2^53
-    static constexpr std::array<double, MostDigits + 1> powersOfTen = {
-        1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    if (digitCount > MostDigits)
-        return std::nullopt;
-    return static_cast<double>(digits) / powersOfTen[decimals];
-}
-
 float ReadNumberText(std::string_view text)
 {
     const auto isSeparator = [](char c) { return c == '.' || c == ','; };

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
@@ -23,8 +24,16 @@ float ReadNumberText(std::string_view text);
 // than a double holds exactly, the whole number and the power of ten are both exact doubles and
 // one division rounds correctly, to the double a full decimal parse finds (Clinger's fast path);
 // empty for more digits. ReadNumberText reads most numbers of a scale file so, and a reader that
-// has walked the digits already calls it itself.
-std::optional<double> ShortDecimal(uint64_t digits, size_t digitCount, size_t decimals);
+// has walked the digits already calls it itself: inline, since it is a step of every number.
+inline std::optional<double> ShortDecimal(uint64_t digits, size_t digitCount, size_t decimals)
+{
+    constexpr size_t mostDigits = 15;  // 10^15 < 2^53
+    static constexpr std::array<double, mostDigits + 1> powersOfTen = {
+        1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    if (digitCount > mostDigits)
+        return std::nullopt;
+    return static_cast<double>(digits) / powersOfTen[decimals];
+}
 
 // A number given where a typing error must not pass for 0, as a command-line value or a CGATS
 // data cell: only a plain decimal number (optional sign, decimal point, optional exponent) within

@@ -169,11 +169,18 @@ TristimulusWeights::TristimulusWeights(ViewingConditions conditions, WavelengthG
 
 std::array<double, 3> TristimulusWeights::Xyz(std::span<const float> factors) const
 {
-    std::array<double, 3> xyz{};
-    for (size_t c = 0; c < 3; ++c)
-        for (size_t j = 0; j < factors.size(); ++j)
-            xyz[c] += weights_[c][j] * double(factors[j]);
-    return xyz;
+    // X, Y and Z side by side, each summed in band order as ever.
+    const double* const xWeights = weights_[0].data();
+    const double* const yWeights = weights_[1].data();
+    const double* const zWeights = weights_[2].data();
+    double x = 0, y = 0, z = 0;
+    for (size_t j = 0; j < factors.size(); ++j) {
+        const auto factor = double(factors[j]);
+        x += xWeights[j] * factor;
+        y += yWeights[j] * factor;
+        z += zWeights[j] * factor;
+    }
+    return {x, y, z};
 }
 
 std::array<float, 3> TristimulusWeights::Lab(std::span<const float> factors) const
