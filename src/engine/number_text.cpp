@@ -17,6 +17,33 @@ bool IsDigit(char c)
     return c >= '0' && c <= '9';
 }
 
+// Digits with at most one separator from text[begin] on, the whole number made as they go:
+// the mantissa every number reader walks first.
+struct Mantissa {
+    size_t End;  // the first byte that is neither
+    uint64_t Digits = 0;  // wraps beyond 19 digits, but is only used for 15 or fewer
+    size_t DigitCount = 0;
+    size_t SeparatorAt = std::string_view::npos;  // from begin
+};
+
+template <typename IsSeparator>
+Mantissa WalkMantissa(std::string_view text, size_t begin, IsSeparator isSeparator)
+{
+    Mantissa mantissa{begin};
+    size_t& i = mantissa.End;
+    for (; i < text.size(); ++i) {
+        if (IsDigit(text[i])) {
+            mantissa.Digits = mantissa.Digits * 10 + static_cast<uint64_t>(text[i] - '0');
+            ++mantissa.DigitCount;
+        } else if (isSeparator(text[i]) && mantissa.SeparatorAt == std::string_view::npos) {
+            mantissa.SeparatorAt = i - begin;
+        } else {
+            break;
+        }
+    }
+    return mantissa;
+}
+
 // The plain decimal number in [first, last): digits with at most one "." and an optional
 // exponent with digits. Empty when the double range is left either way; an underflow to
 // zero reads as 0 anyway.
@@ -70,20 +97,10 @@ float ReadNumberText(std::string_view text)
 
     // Mantissa: digits with at most one separator; it needs a digit or the separator.
     const size_t numberBegin = i;
-    size_t separatorAt = std::string_view::npos;
-    uint64_t digits = 0;  // wraps beyond 19 digits, but is only used for 15 or fewer
-    size_t digitCount = 0;
-    for (; i < text.size(); ++i) {
-        if (IsDigit(text[i])) {
-            digits = digits * 10 + static_cast<uint64_t>(text[i] - '0');
-            ++digitCount;
-        } else if (isSeparator(text[i]) && separatorAt == std::string_view::npos) {
-            separatorAt = i - numberBegin;
-        } else {
-            break;
-        }
-    }
-    const bool hasDigit = digitCount > 0;
+    const Mantissa mantissa = WalkMantissa(text, numberBegin, isSeparator);
+    const size_t separatorAt = mantissa.SeparatorAt;
+    i = mantissa.End;
+    const bool hasDigit = mantissa.DigitCount > 0;
     if (!hasDigit && separatorAt == std::string_view::npos)
         return 0;
 
@@ -109,7 +126,7 @@ float ReadNumberText(std::string_view text)
     std::optional<double> value;
     if (numberEnd == mantissaEnd) {
         const size_t decimals = separatorAt == std::string_view::npos ? 0 : number.size() - separatorAt - 1;
-        value = ShortDecimal(digits, digitCount, decimals);
+        value = ShortDecimal(mantissa.Digits, mantissa.DigitCount, decimals);
     }
     if (!value)
         value = ParseWithSeparator(number, separatorAt);
@@ -126,27 +143,13 @@ namespace {
 // from_chars takes every such text. Empty for any other text.
 std::optional<float> ShortPlainNumber(std::string_view text)
 {
-    const char* p = text.data();
-    const char* const end = p + text.size();
-    const bool negative = p != end && *p == '-';
-    if (p != end && (*p == '-' || *p == '+'))
-        ++p;
-    uint64_t digits = 0;  // wraps beyond 19 digits, but ShortDecimal refuses more than 15
-    size_t digitCount = 0;
-    const char* point = nullptr;
-    for (; p != end; ++p) {
-        if (IsDigit(*p)) {
-            digits = digits * 10 + static_cast<uint64_t>(*p - '0');
-            ++digitCount;
-        } else if (*p == '.' && !point) {
-            point = p;
-        } else {
-            return std::nullopt;
-        }
-    }
-    if (digitCount == 0)
+    const bool negative = text.starts_with('-');
+    const size_t begin = negative || text.starts_with('+') ? 1 : 0;
+    const Mantissa mantissa = WalkMantissa(text, begin, [](char c) { return c == '.'; });
+    if (mantissa.End != text.size() || mantissa.DigitCount == 0)
         return std::nullopt;
-    const std::optional<double> value = ShortDecimal(digits, digitCount, point ? size_t(end - point - 1) : 0);
+    const size_t decimals = mantissa.SeparatorAt == std::string_view::npos ? 0 : text.size() - begin - mantissa.SeparatorAt - 1;
+    const std::optional<double> value = ShortDecimal(mantissa.Digits, mantissa.DigitCount, decimals);
     if (!value)
         return std::nullopt;
     const auto magnitude = static_cast<float>(*value);
