@@ -15,13 +15,21 @@
 #include "all_cores.h"
 #include "colour_library.h"
 #include "number_text.h"
-#include "plain_xml_reader.h"
+#include "cxf_plain_reader.h"
 
 namespace {
 
-// Qt's XML stream reader with the calls of the plain reader, its text as UTF-8.
+// Qt's XML stream reader with the calls of the plain reader, its text as UTF-8. It reads every
+// Object by its tags.
 class QtXmlReader {
 public:
+    static void LearnObject() {}
+    static void LearnLab() {}
+    static void LearnComponent(size_t) {}
+    static void CannotLearn() {}
+    static void LearntObject() {}
+    static bool ReadObjectByShape(CxfDocument&) { return false; }
+
     using Token = QXmlStreamReader::TokenType;
     explicit QtXmlReader(std::string_view bytes) : xml_(QByteArray::fromRawData(bytes.data(), qsizetype(bytes.size()))) {}
 
@@ -53,14 +61,6 @@ private:
     QXmlStreamReader xml_;
 };
 
-// The plain reader with the same calls; it gives up rather than stopping at an error.
-class PlainCxfReader : public PlainXmlReader {
-public:
-    explicit PlainCxfReader(std::string_view bytes) : PlainXmlReader(bytes, kCxfNamespace) {}
-    bool IsCxf(std::string_view name) const { return InKnownNamespace() && Name() == name; }
-    static void ThrowAnyError() {}
-};
-
 // L, A and B of a ColorCIELab, the reader at its start; leaves it at its end.
 template <class Xml>
 std::array<float, 3> ReadLab(Xml& xml)
@@ -76,7 +76,9 @@ std::array<float, 3> ReadLab(Xml& xml)
             continue;
         }
         const auto text = xml.TrimmedElementText();
-        auto& value = values[size_t(component - components.begin())];
+        const auto index = size_t(component - components.begin());
+        xml.LearnComponent(index);
+        auto& value = values[index];
         value = ReadPlainNumberText(text);
         if (!value && !xml.HasError())
             throw LibraryError(xml.LineText() + ": " + std::string(*component) + " of ColorCIELab is not a number: \"" + std::string(text) + "\"");
@@ -125,18 +127,23 @@ public:
     void Walk(Xml& xml, Pause pause)
     {
         while (!xml.AtEnd() && !pause()) {
+            if (BetweenObjects() && xml.ReadObjectByShape(document_))
+                continue;
             const auto token = xml.ReadNext();
             if (token == Xml::Token::StartElement) {
                 if (xml.IsCxf("Object")) {
+                    xml.LearnObject();
                     std::string name = xml.Attribute("Name");
                     document_.Objects.push_back({name.empty() ? xml.Attribute("Id") : std::move(name), document_.Labs.size(), 0, {}});
                     inObject_ = true;
                 } else if (inObject_ && xml.IsCxf("ColorCIELab")) {
+                    xml.LearnLab();
                     CxfDocument::LabValue value{xml.Attribute("ColorSpecification"), {}};
                     value.Lab = ReadLab(xml);
                     document_.Labs.push_back(std::move(value));
                     ++document_.Objects.back().LabCount;
                 } else if (inObject_ && xml.IsCxf("ReflectanceSpectrum")) {
+                    xml.CannotLearn();
                     CxfDocument::Spectrum spectrum = ReadSpectrum(xml);
                     if (!document_.Objects.back().FirstSpectrum) {
                         document_.Objects.back().FirstSpectrum = document_.Spectra.size();
@@ -154,6 +161,7 @@ public:
                 }
             } else if (token == Xml::Token::EndElement) {
                 if (xml.IsCxf("Object")) {
+                    xml.LearntObject();
                     inObject_ = false;
                 } else if (setup_ && xml.IsCxf("ColorSpecification")) {
                     document_.Setups.insert_or_assign(std::move(setup_->first), std::move(setup_->second));

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,7 +31,9 @@ public:
     // is given up on, as Qt stops there with an error. Valid until the next call.
     std::string_view ElementText();
     // The same with the white space QString::trimmed removes taken off both ends.
-    std::string_view TrimmedElementText();
+    std::string_view TrimmedElementText() { return Trimmed(ElementText()); }
+    // Text as TrimmedElementText gives it.
+    static std::string_view Trimmed(std::string_view text);
 
     // The current start or end element's local name, and whether it is in the known namespace.
     std::string_view Name() const { return name_; }
@@ -38,6 +41,28 @@ public:
     // The value of the current start element's attribute of that qualified name, as UTF-8;
     // empty when it has none.
     std::string Attribute(std::string_view qualifiedName) const;
+
+    // Data files write their records one way. An element learnt as a pattern: the bytes around
+    // its values (its attribute values and texts), value i standing between Pieces[i] and
+    // Pieces[i + 1], whose first byte ends it (a quote, or '<' for a text).
+    struct ElementShape {
+        const char* Parent;  // the start tag of the element it stands in
+        std::vector<std::string_view> Pieces;
+    };
+    // Learns the current start element, up to its end, as a pattern: after its end token,
+    // LearntShape gives it once. An element with namespace declarations, prefixed attributes,
+    // comments or instructions is none. Returns whether it learns: not while learning.
+    bool LearnElementShape();
+    std::optional<ElementShape> LearntShape();
+    // While learning: which value of the pattern the current start element's attribute of that
+    // name is, or the text the last ElementText read, where it was one text as written.
+    std::optional<uint32_t> ShapeValueOfAttribute(std::string_view qualifiedName) const;
+    std::optional<uint32_t> ShapeValueOfText() const { return recording_ ? recording_->LastText : std::nullopt; }
+    // Where the next token starts an element in the pattern's parent, written as the pattern but
+    // for its values, and each value holds only characters written as themselves: reads past the
+    // element, which is exactly what reading its tags would read, and gives its values as written
+    // (valid until the next call). Else reads nothing and gives nothing.
+    const std::vector<std::string_view>* ReadElementByShape(const ElementShape& shape);
 
     // For a second reader of the same bytes, made as a copy of this one between two tokens: it
     // reads on from `mark`, as if the elements open here were open there. What it reads stands
@@ -47,6 +72,7 @@ public:
     {
         p_ = begin_ + mark;
         lastValid_ = false;  // the binding it keeps at hand is the original's
+        recording_.reset();
     }
     bool SameScopeAs(const PlainXmlReader& other) const
     {
@@ -85,7 +111,18 @@ private:
         friend bool operator==(const OpenElement&, const OpenElement&) = default;
     };
 
+    // A pattern being learnt: its values as they stand in the learnt element.
+    struct ShapeRecording {
+        const char* Start;
+        size_t Depth;
+        const char* Parent;
+        std::vector<std::string_view> Values;
+        uint32_t FirstAttribute = 0;  // the current start element's first value
+        std::optional<uint32_t> LastText;
+    };
+
     Kind Next();
+    void RecordToken(Kind kind);
     void ReadStartTag();
     void ReadEndTag();
     void ReadText();
@@ -115,6 +152,10 @@ private:
     const Binding* lastBinding_ = nullptr;
     bool lastValid_ = false;
     std::string text_;  // an element's text where it had to be put together
+    const char* tagStart_ = nullptr;  // of the last start element
+    std::optional<ShapeRecording> recording_;
+    std::optional<ElementShape> learnt_;
+    std::vector<std::string_view> shapeValues_;  // of the last element read by a pattern
     mutable const char* countedTo_;  // newlines are counted up to here
     mutable int64_t newlines_ = 0;
 };

@@ -192,4 +192,72 @@ TEST_P(CxfDocumentHalves, PlainReaderGivesQtsDocumentOrLeavesItToQt)
 INSTANTIATE_TEST_SUITE_P(Cases, CxfDocumentHalves, ::testing::ValuesIn(kHalvesCases),
                          NamedBy([](const HalvesCase& row) { return row.label; }));
 
+// Objects written as the first one in the same parent are read by its pattern: where only their
+// values differ and hold plain characters, they give what reading their tags gives; anything
+// else is read by the tags, or left to Qt as before.
+struct PatternCase {
+    const char* label;
+    std::string first;  // the Object learnt
+    std::string later;  // the Objects after it
+    bool plain = true;
+};
+
+std::string LabObject(const std::string& attributes, const std::string& l, const std::string& a, const std::string& b,
+                      const std::string& setup = "s")
+{
+    return "<cc:Object " + attributes + "><cc:ColorValues><cc:ColorCIELab ColorSpecification=\"" + setup + "\"><cc:L>" + l +
+           "</cc:L><cc:A>" + a + "</cc:A><cc:B>" + b + "</cc:B></cc:ColorCIELab></cc:ColorValues></cc:Object>\n";
+}
+
+const std::string kFirst = LabObject("Name=\"first\" Id=\"1\"", "50", "-2.5", "3");
+
+const PatternCase kPatternCases[] = {
+    {"OtherValuesOfOtherLengths", kFirst,
+     LabObject("Name=\"a much longer name\" Id=\"22\"", "7.125", "-100", "0") + LabObject("Name=\"b\" Id=\"\"", "1e2", "+4", ".5", "")},
+    {"EmptyNameGivesTheId", kFirst, LabObject("Name=\"\" Id=\"the id\"", "1", "2", "3")},
+    {"IdAloneInTheFirst", LabObject("Id=\"1\"", "1", "2", "3"), LabObject("Id=\"2\"", "4", "5", "6")},
+    {"Utf8InALaterName", kFirst, LabObject("Name=\"\xC3\xA9" "cru \xF0\x9F\x8E\xA8\" Id=\"2\"", "1", "2", "3")},
+    {"SpacesAroundALaterNumber", kFirst, LabObject("Name=\"x\" Id=\"2\"", " 12.5\n", "\t-1 ", "2")},
+    {"ReferencesInALaterObject", kFirst, LabObject("Name=\"a &amp; b\" Id=\"2\"", "&#49;", "2", "3")},
+    {"SpecialCharactersInALaterObject", kFirst, LabObject("Name=\"a>b 'c'\" Id=\"2\"", "1", "2", "3")},
+    {"CommentInALaterObject", kFirst, LabObject("Name=\"x\" Id=\"2\"", "1<!-- c -->", "2", "3")},
+    {"LaterObjectWrittenOtherwise", kFirst,
+     LabObject("Id=\"2\" Name=\"swapped\"", "1", "2", "3") + LabObject("Name=\"spaced\"  Id=\"3\"", "1", "2", "3") +
+         "<cc:Object Name=\"two\"><cc:ColorValues>" + kLab + kLab + "</cc:ColorValues></cc:Object>\n"},
+    {"ComponentsRepeatedAndOutOfOrder",
+     "<cc:Object Name=\"f\"><cc:ColorCIELab><cc:B>3</cc:B><cc:L>1</cc:L><cc:A>2</cc:A><cc:L>9</cc:L><cc:X>x</cc:X>"
+     "</cc:ColorCIELab></cc:Object>\n",
+     "<cc:Object Name=\"g\"><cc:ColorCIELab><cc:B>6</cc:B><cc:L>4</cc:L><cc:A>5</cc:A><cc:L>8</cc:L><cc:X>y</cc:X>"
+     "</cc:ColorCIELab></cc:Object>\n"},
+    {"TwoLabsInEachObject", "<cc:Object Name=\"f\">" + kLab + kLab + "</cc:Object>\n",
+     "<cc:Object Name=\"g\">" + std::regex_replace(kLab, std::regex("-2.5"), "7") + kLab + "</cc:Object>\n"},
+    {"EmptyElementObjects", "<cc:Object Name=\"f\"/>\n", "<cc:Object Name=\"g\"/>\n<cc:Object Name=\"\"/>\n"},
+    {"NestedObjectsAreNoPattern", "<cc:Object Name=\"outer\">" + kFirst + "</cc:Object>\n",
+     "<cc:Object Name=\"outer2\">" + kFirst + "</cc:Object>\n" + kFirst},
+    {"SpectraAreNoPattern", "<cc:Object Name=\"f\">" + kLab + "<cc:ReflectanceSpectrum>0.1 0.2</cc:ReflectanceSpectrum></cc:Object>\n",
+     "<cc:Object Name=\"g\">" + kLab + "<cc:ReflectanceSpectrum>0.3 0.4</cc:ReflectanceSpectrum></cc:Object>\n"},
+    {"CommentInTheFirstText", LabObject("Name=\"f\"", "1<!-- c -->2", "3", "4"), LabObject("Name=\"g\"", "5<!-- c -->6", "7", "8")},
+    {"NamespaceDeclaredInTheObjects", LabObject("xmlns:cc=\"http://colorexchangeformat.com/CxF3-core\" Name=\"f\"", "1", "2", "3"),
+     LabObject("xmlns:cc=\"urn:other\" Name=\"g\"", "1", "2", "3")},
+    {"SameBytesUnderAnotherBinding", kFirst, "<g xmlns:cc=\"urn:other\">" + kFirst + "</g>\n" + kFirst},
+    {"LaterNumberWithUnicodeSpace", kFirst, LabObject("Name=\"x\" Id=\"2\"", "1\xC2\xA0", "2", "3"), false},
+    {"LaterValueNotANumber", kFirst, LabObject("Name=\"x\" Id=\"2\"", "1", "two", "3"), false},
+    {"LaterTextEmpty", kFirst, LabObject("Name=\"x\" Id=\"2\"", "1", "", "3"), false},
+    {"InvalidUtf8InALaterName", kFirst, LabObject("Name=\"\xC3\x28\" Id=\"2\"", "1", "2", "3"), false},
+    {"ControlCharacterInALaterText", kFirst, LabObject("Name=\"x\" Id=\"2\"", "1\x01", "2", "3"), false},
+};
+
+class CxfDocumentPatterns : public ::testing::TestWithParam<PatternCase> {};
+
+TEST_P(CxfDocumentPatterns, PlainReaderGivesQtsDocumentOrLeavesItToQt)
+{
+    const PatternCase& c = GetParam();
+    const std::string bytes = "<cc:CxF xmlns:cc=\"http://colorexchangeformat.com/CxF3-core\">\n<cc:ObjectCollection>\n" + c.first +
+                              c.later + c.later + "</cc:ObjectCollection>\n" + kSetup + "</cc:CxF>\n";
+    ExpectQtsDocumentOrNone({c.label, bytes, c.plain});
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CxfDocumentPatterns, ::testing::ValuesIn(kPatternCases),
+                         NamedBy([](const PatternCase& row) { return row.label; }));
+
 }  // namespace
