@@ -1,6 +1,5 @@
 #include "cxf_plain_reader.h"
 
-#include <array>
 #include <string>
 #include <utility>
 
@@ -55,17 +54,20 @@ bool PlainCxfReader::ReadObjectByShape(CxfDocument& document)
 void PlainCxfReader::Recipe::Append(std::span<const std::string_view> values, CxfDocument& document) const
 {
     const auto value = [&values](std::optional<uint32_t> number) { return number ? values[*number] : std::string_view(); };
+    // Made in place: a name moved into the list would be copied once more.
+    CxfDocument::Object& object = document.Objects.emplace_back();
     const std::string_view name = value(Name);
-    document.Objects.push_back({std::string(name.empty() ? value(Id) : name), document.Labs.size(), 0, {}});
+    object.Name = name.empty() ? value(Id) : name;
+    object.FirstLab = document.Labs.size();
     for (const Lab& lab : Labs) {
-        std::array<float, 3> components{};
+        CxfDocument::LabValue& labValue = document.Labs.emplace_back();
+        labValue.SetupId = value(lab.Setup);
         for (const auto& [component, text] : lab.Components) {
             const std::optional<float> number = ReadPlainNumberText(Trimmed(values[text]));
             if (!number)
                 throw NotPlain{};
-            components[component] = *number;
+            labValue.Lab[component] = *number;
         }
-        document.Labs.push_back({std::string(value(lab.Setup)), components});
-        ++document.Objects.back().LabCount;
+        ++object.LabCount;
     }
 }
