@@ -14,12 +14,14 @@
 namespace {
 
 // The file's entries from an open device, whichever reader its content asks for; returns the
-// skipped count of a colour library.
-int32_t ReadOpenScale(QIODevice& file, PatchTable& table, const QString& fileName, const SpectralReading& spectral)
+// skipped count of a colour library. Given `displayed`, tells there whether the reader gave the
+// patches their display colours (ReadColourLibrary).
+int32_t ReadOpenScale(QIODevice& file, PatchTable& table, const QString& fileName, const SpectralReading& spectral,
+                      bool* displayed)
 {
     if (ReadCgatsScale(file, fileName, table, spectral))
         return 0;
-    if (const std::optional<int32_t> skipped = ReadColourLibrary(file, fileName, table, spectral))
+    if (const std::optional<int32_t> skipped = ReadColourLibrary(file, fileName, table, spectral, displayed))
         return *skipped;
     // A block at a time, so that a large scale never sits in memory twice, as bytes and as patches.
     ParseScaleBlocks([&](char* buffer, size_t size) { return file.read(buffer, qint64(size)); }, table,
@@ -40,6 +42,23 @@ QByteArray StandardInputBytes()
     return bytes;
 }
 
+// ReadScaleEntries, telling in `displayed` (when given) whether the patches got their display
+// colours on the way.
+int32_t ReadScale(PatchTable& table, const QString& fileName, const SpectralReading& spectral, bool* displayed)
+{
+    if (fileName == StandardInputName) {
+        QByteArray bytes = StandardInputBytes();
+        QBuffer input(&bytes);
+        input.open(QIODevice::ReadOnly);
+        return ReadOpenScale(input, table, fileName, spectral, displayed);
+    }
+    // Only a regular file: the empty choice "Data/" is a folder, and a pipe would hold the window.
+    QFile file;
+    if (!OpenRegularFile(file, fileName))
+        throw CannotOpenFile(fileName);
+    return ReadOpenScale(file, table, fileName, spectral, displayed);
+}
+
 }  // namespace
 
 int32_t LoadScaleFile(PatchTable& table, const QString& fileName, const SpectralReading& spectral)
@@ -47,22 +66,14 @@ int32_t LoadScaleFile(PatchTable& table, const QString& fileName, const Spectral
     table.Clear();
     if (spectral.Keep)
         *spectral.Keep = {};
-    const int32_t skipped = ReadScaleEntries(table, fileName, spectral);
-    table.LabToRgbAll();
+    bool displayed = false;
+    const int32_t skipped = ReadScale(table, fileName, spectral, &displayed);
+    if (!displayed)
+        table.LabToRgbAll();
     return skipped;
 }
 
 int32_t ReadScaleEntries(PatchTable& table, const QString& fileName, const SpectralReading& spectral)
 {
-    if (fileName == StandardInputName) {
-        QByteArray bytes = StandardInputBytes();
-        QBuffer input(&bytes);
-        input.open(QIODevice::ReadOnly);
-        return ReadOpenScale(input, table, fileName, spectral);
-    }
-    // Only a regular file: the empty choice "Data/" is a folder, and a pipe would hold the window.
-    QFile file;
-    if (!OpenRegularFile(file, fileName))
-        throw CannotOpenFile(fileName);
-    return ReadOpenScale(file, table, fileName, spectral);
+    return ReadScale(table, fileName, spectral, nullptr);
 }
