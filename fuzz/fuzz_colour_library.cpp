@@ -1,9 +1,8 @@
 // Arbitrary bytes as every colour library format: each reader ends in colours or in a refusal
 // with a reason, never reads past its buffer or loops; Little CMS and Qt's XML reader are run
 // as the program runs them. What a reader gives joins a table and converts, or ends in the
-// engine's floating-point error; where the patches convert as they join, on two threads, they
-// convert the same. Where the plain XML reader reads a CxF3 file, Qt's reader must give the same
-// document, and so must the plain reader on two threads.
+// engine's floating-point error. Where the plain XML reader reads a CxF3 file, Qt's reader must
+// give the same document, and so must the plain reader on two threads.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -48,16 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             PatchTable table;
             if (AppendLibrary(library, table) != library.Skipped || table.Count() != int32_t(library.Colours.size()))
                 std::abort();
-            // Patches converted as they fill, on two threads, are those converted afterwards.
-            PatchTable converting;
-            bool displayed = false;
-            setenv("COLOUR_THREADS", "2", 1);
-            AppendLibrary(library, converting, {}, &displayed);
-            unsetenv("COLOUR_THREADS");
             table.LabToRgbAll();
-            for (int32_t i = 0; displayed && i < table.Count(); ++i)
-                if (!(converting.Patch(i) == table.Patch(i)))
-                    std::abort();
         } catch (const LibraryError& error) {
             if (!*error.what())
                 std::abort();

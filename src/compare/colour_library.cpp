@@ -1,26 +1,17 @@
 // Which library format a file is, told by its first bytes, and its colours joining a table.
 #include "colour_library.h"
 
-#include <algorithm>
-
-#include "all_cores.h"
 #include "ase_scale.h"
 #include "cxf_scale.h"
 #include "gimp_palette_scale.h"
 #include "icc_named_scale.h"
 #include "file_errors.h"
-#include "float_errors.h"
 
 namespace {
 
 std::string_view View(const QByteArray& bytes)
 {
     return std::string_view(bytes.constData(), size_t(bytes.size()));
-}
-
-bool IsOrdinaryLabColour(const LibraryColour& colour)
-{
-    return colour.Kind == LibraryColour::Model::Lab && IsOrdinaryLab(colour.Values[0], colour.Values[1], colour.Values[2]);
 }
 
 }  // namespace
@@ -46,11 +37,12 @@ ColourLibrary ReadLibraryBytes(LibraryReader reader, std::string_view bytes)
     return library;
 }
 
-int32_t AppendLibrary(ColourLibrary library, PatchTable& table, const SpectralReading& spectral, bool* displayed)
+int32_t AppendLibrary(ColourLibrary library, PatchTable& table, const SpectralReading& spectral)
 {
     const int32_t first = table.Count();
-    std::vector<LibraryColour>& colours = library.Colours;
-    const auto set = [&table](FPatch& patch, LibraryColour& colour) {
+    table.Reserve(int32_t(library.Colours.size()));
+    for (LibraryColour& colour : library.Colours) {
+        FPatch& patch = table.Patch(table.AddPatch());
         patch.Name = std::move(colour.Name);
         if (colour.Kind == LibraryColour::Model::Lab) {
             patch.L = colour.Values[0];
@@ -63,29 +55,7 @@ int32_t AppendLibrary(ColourLibrary library, PatchTable& table, const SpectralRe
             table.RgbToXyz(patch);
             table.XyzToLab(patch);
         }
-    };
-    const bool display = displayed && library.Spectral.Reflectance.Count() == 0 &&
-                         std::all_of(colours.begin(), colours.end(), IsOrdinaryLabColour);
-    if (displayed)
-        *displayed = display;
-    if (display) {
-        // Patches of ordinary L*a*b* convert as LabToRgbAll converts them on all cores, so each
-        // share fills its patches and converts them while they are at hand.
-        std::vector<FPatch*> taken;
-        table.TakePatches(int32_t(colours.size()), taken);
-        ForEachShare(colours.size(), FewestPatchesForThreads, [&](size_t begin, size_t end) {
-            for (size_t k = begin; k < end; ++k) {
-                PatchTable::StartFresh(*taken[k], first + int32_t(k));
-                set(*taken[k], colours[k]);
-            }
-            table.LabToRgb(taken, begin, end);
-        });
-        return library.Skipped;
     }
-    // One at a time, so that an sRGB colour that raises ends the table.
-    table.Reserve(int32_t(colours.size()));
-    for (LibraryColour& colour : colours)
-        set(table.Patch(table.AddPatch()), colour);
     if (library.Spectral.Reflectance.Count() > 0) {
         SetLabFromSpectra(table, first, library.Spectral.Reflectance, spectral.Conditions);
         if (spectral.Keep)
@@ -95,14 +65,14 @@ int32_t AppendLibrary(ColourLibrary library, PatchTable& table, const SpectralRe
 }
 
 std::optional<int32_t> ReadColourLibrary(QIODevice& file, const QString& fileName, PatchTable& table,
-                                         const SpectralReading& spectral, bool* displayed)
+                                         const SpectralReading& spectral)
 {
     const LibraryReader reader = LibraryReaderFor(View(file.peek(LibraryHeadSize)));
     if (!reader)
         return std::nullopt;
     const QByteArray bytes = file.readAll();
     try {
-        return AppendLibrary(ReadLibraryBytes(reader, View(bytes)), table, spectral, displayed);
+        return AppendLibrary(ReadLibraryBytes(reader, View(bytes)), table, spectral);
     } catch (const LibraryError& error) {
         throw CannotReadFile(fileName, QString::fromUtf8(error.what()));
     }

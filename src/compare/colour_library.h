@@ -53,14 +53,10 @@ ColourLibrary ReadLibraryBytes(LibraryReader reader, std::string_view bytes);
 // Appends the colours as patches with Name, L, a and b, sRGB ones converted with the table's
 // working space, those with spectra given the L*a*b* of the reading's conditions; returns how
 // many the file skipped. The library is taken, so that its names and spectra move.
-// Given `displayed`, the new patches also get the display colours LabToRgbAll would give them,
-// where that could not raise (every colour ordinary L*a*b*, no spectra), and *displayed tells
-// whether they did.
-int32_t AppendLibrary(ColourLibrary library, PatchTable& table, const SpectralReading& spectral = {},
-                      bool* displayed = nullptr);
+int32_t AppendLibrary(ColourLibrary library, PatchTable& table, const SpectralReading& spectral = {});
 
 // When the open file is a colour library, reads it whole into the table as AppendLibrary does
 // and returns the skipped count; otherwise reads nothing and returns none.
 // A refused file raises "Cannot read file <fileName>: <reason>".
 std::optional<int32_t> ReadColourLibrary(QIODevice& file, const QString& fileName, PatchTable& table,
-                                         const SpectralReading& spectral = {}, bool* displayed = nullptr);
+                                         const SpectralReading& spectral = {});

@@ -14,14 +14,12 @@
 namespace {
 
 // The file's entries from an open device, whichever reader its content asks for; returns the
-// skipped count of a colour library. Given `displayed`, tells there whether the reader gave the
-// patches their display colours (ReadColourLibrary).
-int32_t ReadOpenScale(QIODevice& file, PatchTable& table, const QString& fileName, const SpectralReading& spectral,
-                      bool* displayed)
+// skipped count of a colour library.
+int32_t ReadOpenScale(QIODevice& file, PatchTable& table, const QString& fileName, const SpectralReading& spectral)
 {
     if (ReadCgatsScale(file, fileName, table, spectral))
         return 0;
-    if (const std::optional<int32_t> skipped = ReadColourLibrary(file, fileName, table, spectral, displayed))
+    if (const std::optional<int32_t> skipped = ReadColourLibrary(file, fileName, table, spectral))
         return *skipped;
     // A block at a time, so that a large scale never sits in memory twice, as bytes and as patches.
     ParseScaleBlocks([&](char* buffer, size_t size) { return file.read(buffer, qint64(size)); }, table,
@@ -42,23 +40,6 @@ QByteArray StandardInputBytes()
     return bytes;
 }
 
-// ReadScaleEntries, telling in `displayed` (when given) whether the patches got their display
-// colours on the way.
-int32_t ReadScale(PatchTable& table, const QString& fileName, const SpectralReading& spectral, bool* displayed)
-{
-    if (fileName == StandardInputName) {
-        QByteArray bytes = StandardInputBytes();
-        QBuffer input(&bytes);
-        input.open(QIODevice::ReadOnly);
-        return ReadOpenScale(input, table, fileName, spectral, displayed);
-    }
-    // Only a regular file: the empty choice "Data/" is a folder, and a pipe would hold the window.
-    QFile file;
-    if (!OpenRegularFile(file, fileName))
-        throw CannotOpenFile(fileName);
-    return ReadOpenScale(file, table, fileName, spectral, displayed);
-}
-
 }  // namespace
 
 int32_t LoadScaleFile(PatchTable& table, const QString& fileName, const SpectralReading& spectral)
@@ -66,14 +47,22 @@ int32_t LoadScaleFile(PatchTable& table, const QString& fileName, const Spectral
     table.Clear();
     if (spectral.Keep)
         *spectral.Keep = {};
-    bool displayed = false;
-    const int32_t skipped = ReadScale(table, fileName, spectral, &displayed);
-    if (!displayed)
-        table.LabToRgbAll();
+    const int32_t skipped = ReadScaleEntries(table, fileName, spectral);
+    table.LabToRgbAll();
     return skipped;
 }
 
 int32_t ReadScaleEntries(PatchTable& table, const QString& fileName, const SpectralReading& spectral)
 {
-    return ReadScale(table, fileName, spectral, nullptr);
+    if (fileName == StandardInputName) {
+        QByteArray bytes = StandardInputBytes();
+        QBuffer input(&bytes);
+        input.open(QIODevice::ReadOnly);
+        return ReadOpenScale(input, table, fileName, spectral);
+    }
+    // Only a regular file: the empty choice "Data/" is a folder, and a pipe would hold the window.
+    QFile file;
+    if (!OpenRegularFile(file, fileName))
+        throw CannotOpenFile(fileName);
+    return ReadOpenScale(file, table, fileName, spectral);
 }

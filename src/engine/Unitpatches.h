@@ -98,9 +98,6 @@ public:
 
     // Conversions.
     void LabToRgbAll();
-    // LabToRgbAll's conversion of the patches at positions begin .. end-1 of `patches`, for a
-    // pass that fills patches and converts them at once; any thread may run it.
-    void LabToRgb(const PatchList& patches, size_t begin, size_t end) const;
     void RgbToLabAll();
     void LabToXyz(FPatch& p) const;
     uint32_t XyzToRgb(FPatch& p) const;

@@ -142,19 +142,16 @@ void PatchTable::SetupAdaptation()
 
 void PatchTable::LabToRgbAll()
 {
-    // An absurd patch leaves the later ones untouched.
-    ForEachOrdinaryShare(Patches, true, [this](size_t begin, size_t end) { LabToRgb(Patches, begin, end); });
-}
-
-void PatchTable::LabToRgb(const PatchList& patches, size_t begin, size_t end) const
-{
     const ConeGains toSpaceWhite = GainsBetween(AdaptMatrix, LabWhite, SpaceWhite);
-    for (size_t k = begin; k < end; ++k) {
-        FPatch& patch = *patches[k];
-        LabToXyz(patch);
-        patch.Color = XyzToRgbWithGains(*this, patch, toSpaceWhite);
-        UpdateHexColor(patch);
-    }
+    const auto convert = [&](size_t begin, size_t end) {
+        for (size_t k = begin; k < end; ++k) {
+            FPatch& patch = *Patches[k];
+            LabToXyz(patch);
+            patch.Color = XyzToRgbWithGains(*this, patch, toSpaceWhite);
+            UpdateHexColor(patch);
+        }
+    };
+    ForEachOrdinaryShare(Patches, true, convert);  // an absurd patch leaves the later ones untouched
 }
 
 void PatchTable::RgbToLabAll()

@@ -1,20 +1,15 @@
 // Colour libraries: for each format a table of small files, the colours and names each gives,
-// how many entries it skips, and the reason a corrupt variant is refused; the shipped ICC chart;
-// a library loaded on several threads.
+// how many entries it skips, and the reason a corrupt variant is refused; the shipped ICC chart.
 #include "colour_library.h"
 
 #include <gtest/gtest.h>
 
-#include <QFile>
-#include <QTemporaryDir>
-#include <functional>
 #include <limits>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "case_names.h"
-#include "common/pinned_threads.h"
 #include "library_fixtures.h"
 #include "scale_file.h"
 
@@ -203,69 +198,6 @@ TEST(ShippedLibraries, ChartAsIccProfileHoldsTheNearestItsEncodingCan)
         EXPECT_NEAR(icc.Patch(i).L, tab.Patch(i).L, halfStepL);
         EXPECT_NEAR(icc.Patch(i).a, tab.Patch(i).a, halfStepAb);
         EXPECT_NEAR(icc.Patch(i).b, tab.Patch(i).b, halfStepAb);
-    }
-}
-
-// A table's patches after a load, and the message of the error that ended it, if one did.
-struct Loaded {
-    std::vector<FPatch> Patches;
-    std::string Error;
-
-    friend bool operator==(const Loaded&, const Loaded&) = default;
-};
-
-Loaded LoadedBy(const std::function<void(PatchTable&)>& load)
-{
-    PatchTable table;
-    Loaded loaded;
-    try {
-        load(table);
-    } catch (const FloatError& error) {
-        loaded.Error = error.what();
-    }
-    for (const FPatch* patch : table.Patches)
-        loaded.Patches.push_back(*patch);
-    return loaded;
-}
-
-// Loading a library of ordinary L*a*b* converts each patch as it fills it, a share of them on
-// each thread: the table is the one its colours give when they join it and it converts afterwards,
-// also where a colour is absurd or given as sRGB.
-TEST(LibraryLoad, GivesTheTableOfJoiningThenConverting)
-{
-    const struct {
-        const char* label;
-        std::string bytes;
-        const char* error;
-    } libraries[] = {
-        {"OrdinaryLab",
-         Cxf(CxfObject("Ivory", CxfLab("D50_2", "82", "-1.5", "12.25")) + CxfObject("Ink", CxfLab("D50_2", "10", "0", "-0.5")) +
-                 CxfObject("Blue", CxfLab("D50_2", "30", "20", "-60")),
-             kSetups),
-         ""},
-        {"AbsurdLab", Ase({kIvoryLab, AseColour(u"Huge", "LAB ", {0.5f, 1e30f, 0}), kIvoryLab}), FloatOverflowMessage},
-        {"Srgb", "GIMP Palette\n255 0 64 Red\n0 0 0 Black\n127 127 127 Grey\n", ""},
-    };
-    const QTemporaryDir folder;
-    for (const auto& library : libraries) {
-        SCOPED_TRACE(library.label);
-        const QString path = folder.filePath(QString::fromUtf8(library.label));
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(library.bytes.data(), qint64(library.bytes.size()));
-        file.close();
-        const Loaded plain = LoadedBy([&](PatchTable& table) {
-            const PinnedThreads pinned("1");
-            ReadScaleEntries(table, path);
-            table.LabToRgbAll();
-        });
-        ASSERT_EQ(plain.Patches.size(), 3u);
-        EXPECT_EQ(plain.Error, library.error);
-        for (const char* threads : {"1", "2", "3"}) {
-            SCOPED_TRACE(std::string(threads) + " threads");
-            const PinnedThreads pinned(threads);
-            EXPECT_EQ(LoadedBy([&](PatchTable& table) { LoadScaleFile(table, path); }), plain);
-        }
     }
 }
 
