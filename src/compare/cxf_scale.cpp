@@ -146,7 +146,10 @@ ColourLibrary ReadCxf(std::string_view bytes)
             continue;
         }
         const CxfDocument::LabValue& lab = ChosenLab(document.LabsOf(object), setupOf);
-        library.Colours.push_back({std::move(object.Name), LibraryColour::Model::Lab, lab.Lab});
+        LibraryColour& colour = library.Colours.emplace_back();
+        colour.Name = std::move(object.Name);
+        colour.Kind = LibraryColour::Model::Lab;
+        colour.Values = lab.Lab;
     }
     return library;
 }
