@@ -142,12 +142,18 @@ void ReadColour(std::string_view body, Place place, ColourLibrary& library)
         if (!std::isfinite(values[i]))
             throw Refusal(place, ": a colour value that is not a finite number");
     }
+    const auto add = [&](LibraryColour::Model kind, std::array<float, 3> channels) {
+        LibraryColour& colour = library.Colours.emplace_back();
+        colour.Name = std::move(name);
+        colour.Kind = kind;
+        colour.Values = channels;
+    };
     if (code == "LAB ")
-        library.Colours.push_back({std::move(name), LibraryColour::Model::Lab, {float(double(values[0]) * 100.0), values[1], values[2]}});
+        add(LibraryColour::Model::Lab, {float(double(values[0]) * 100.0), values[1], values[2]});
     else if (code == "RGB ")
-        library.Colours.push_back({std::move(name), LibraryColour::Model::Srgb, {values[0], values[1], values[2]}});
+        add(LibraryColour::Model::Srgb, {values[0], values[1], values[2]});
     else
-        library.Colours.push_back({std::move(name), LibraryColour::Model::Srgb, {values[0], values[0], values[0]}});
+        add(LibraryColour::Model::Srgb, {values[0], values[0], values[0]});
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // Which library format a file is, told by its first bytes, and its colours joining a table.
 #include "colour_library.h"
 
+#include <algorithm>
+
 #include "ase_scale.h"
 #include "cxf_scale.h"
 #include "gimp_palette_scale.h"
@@ -37,29 +39,44 @@ ColourLibrary ReadLibraryBytes(LibraryReader reader, std::string_view bytes)
     return library;
 }
 
-int32_t AppendLibrary(const ColourLibrary& library, PatchTable& table, const SpectralReading& spectral)
+int32_t AppendLibrary(ColourLibrary library, PatchTable& table, const SpectralReading& spectral)
 {
     const int32_t first = table.Count();
-    table.Reserve(int32_t(library.Colours.size()));
-    for (const LibraryColour& colour : library.Colours) {
-        FPatch& patch = table.Patch(table.AddPatch());
-        patch.Name = colour.Name;
-        if (colour.Kind == LibraryColour::Model::Lab) {
-            patch.L = colour.Values[0];
-            patch.a = colour.Values[1];
-            patch.b = colour.Values[2];
-        } else {
-            patch.R = colour.Values[0];
-            patch.G = colour.Values[1];
-            patch.B = colour.Values[2];
-            table.RgbToXyz(patch);
-            table.XyzToLab(patch);
+    std::vector<LibraryColour>& colours = library.Colours;
+    const auto isLab = [](const LibraryColour& colour) { return colour.Kind == LibraryColour::Model::Lab; };
+    if (std::all_of(colours.begin(), colours.end(), isLab)) {
+        // Nothing to convert: each patch is made whole from its colour, without first being made
+        // new, in patches taken all at once.
+        std::vector<FPatch*> taken;
+        table.TakePatches(int32_t(colours.size()), taken);
+        for (size_t k = 0; k < colours.size(); ++k) {
+            const auto [L, a, b] = colours[k].Values;
+            *taken[k] = {.Name = std::move(colours[k].Name), .L = L, .a = a, .b = b, .Index = first + int32_t(k),
+                         .HexColor = {}, .Clipped = false};
+        }
+    } else {
+        // One at a time, so that an sRGB colour that raises is the table's last patch.
+        table.Reserve(int32_t(colours.size()));
+        for (LibraryColour& colour : colours) {
+            FPatch& patch = table.Patch(table.AddPatch());
+            patch.Name = std::move(colour.Name);
+            if (colour.Kind == LibraryColour::Model::Lab) {
+                patch.L = colour.Values[0];
+                patch.a = colour.Values[1];
+                patch.b = colour.Values[2];
+            } else {
+                patch.R = colour.Values[0];
+                patch.G = colour.Values[1];
+                patch.B = colour.Values[2];
+                table.RgbToXyz(patch);
+                table.XyzToLab(patch);
+            }
         }
     }
     if (library.Spectral.Reflectance.Count() > 0) {
         SetLabFromSpectra(table, first, library.Spectral.Reflectance, spectral.Conditions);
         if (spectral.Keep)
-            *spectral.Keep = library.Spectral;
+            *spectral.Keep = std::move(library.Spectral);
     }
     return library.Skipped;
 }

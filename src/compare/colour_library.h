@@ -52,8 +52,8 @@ ColourLibrary ReadLibraryBytes(LibraryReader reader, std::string_view bytes);
 
 // Appends the colours as patches with Name, L, a and b, sRGB ones converted with the table's
 // working space, those with spectra given the L*a*b* of the reading's conditions; returns how
-// many the file skipped.
-int32_t AppendLibrary(const ColourLibrary& library, PatchTable& table, const SpectralReading& spectral = {});
+// many the file skipped. The library is taken, so that its names and spectra move.
+int32_t AppendLibrary(ColourLibrary library, PatchTable& table, const SpectralReading& spectral = {});
 
 // When the open file is a colour library, reads it whole into the table as AppendLibrary does
 // and returns the skipped count; otherwise reads nothing and returns none.

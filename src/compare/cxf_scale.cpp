@@ -43,6 +43,8 @@ private:
 // profiles, else its first. A value naming a setup the file lacks counts as the others.
 const CxfDocument::LabValue& ChosenLab(std::span<const CxfDocument::LabValue> labs, SetupFinder& setupOf)
 {
+    if (labs.size() == 1)
+        return labs.front();  // the choice whatever its setup: no need to look it up
     const auto graphicArts = [&setupOf](const CxfDocument::LabValue& value) {
         const CxfDocument::Setup* const setup = setupOf(value.SetupId);
         if (!setup)
@@ -144,7 +146,10 @@ ColourLibrary ReadCxf(std::string_view bytes)
             continue;
         }
         const CxfDocument::LabValue& lab = ChosenLab(document.LabsOf(object), setupOf);
-        library.Colours.push_back({std::move(object.Name), LibraryColour::Model::Lab, lab.Lab});
+        LibraryColour& colour = library.Colours.emplace_back();
+        colour.Name = std::move(object.Name);
+        colour.Kind = LibraryColour::Model::Lab;
+        colour.Values = lab.Lab;
     }
     return library;
 }
