@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <string>
 
+#include "utf8_text.h"
+
 namespace {
 
 constexpr std::string_view Signature = "ASEF";
@@ -102,16 +104,7 @@ std::string ReadName(BigEndianBytes& block)
         const char16_t unit = Unit(text, i);
         if (unit >= 0xD800 && unit <= 0xDFFF)
             return Utf8ThroughQt(text);
-        if (unit < 0x80) {
-            name += char(unit);
-        } else if (unit < 0x800) {
-            name += char(0xC0 | unit >> 6);
-            name += char(0x80 | (unit & 0x3F));
-        } else {
-            name += char(0xE0 | unit >> 12);
-            name += char(0x80 | (unit >> 6 & 0x3F));
-            name += char(0x80 | (unit & 0x3F));
-        }
+        AppendUtf8(name, unit);
     }
     return name;
 }

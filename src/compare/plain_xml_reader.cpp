@@ -8,6 +8,7 @@
 
 #include "plain_xml_bytes.h"
 #include "text_lines.h"
+#include "utf8_text.h"
 
 using namespace plain_xml;
 
@@ -48,25 +49,6 @@ const char* PastStopInBody(const char* p, const char* end, char endMarkStart)
     if (uint8_t(c) >= 0x80)
         return Utf8Char(p);
     throw NotPlain{};
-}
-
-void AppendUtf8(std::string& out, uint32_t c)
-{
-    if (c < 0x80) {
-        out += char(c);
-    } else if (c < 0x800) {
-        out += char(0xC0 | c >> 6);
-        out += char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += char(0xE0 | c >> 12);
-        out += char(0x80 | (c >> 6 & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    } else {
-        out += char(0xF0 | c >> 18);
-        out += char(0x80 | (c >> 12 & 0x3F));
-        out += char(0x80 | (c >> 6 & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    }
 }
 
 int DigitValue(char c, uint32_t base)
