@@ -2,7 +2,7 @@
 // with a reason, never reads past its buffer or loops; Little CMS and Qt's XML reader are run
 // as the program runs them. What a reader gives joins a table and converts, or ends in the
 // engine's floating-point error. Where the plain XML reader reads a CxF3 file, Qt's reader must
-// give the same document, and so must the plain reader on two threads.
+// give the same document, and so must the plain reader on three threads.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -23,12 +23,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // Every reader, not only the one the content names, so that no reader waits for the fuzzer to
     // find another's signature.
     LibraryReaderFor(bytes);
-    // On two threads, the second reading from the middle on, the plain reader reads as on one.
-    setenv("COLOUR_THREADS", "2", 1);
-    const std::optional<CxfDocument> halves = ParseCxfFast(bytes);
+    // On three threads, two of them reading pieces from the end, the plain reader reads as on one.
+    setenv("COLOUR_THREADS", "3", 1);
+    const std::optional<CxfDocument> pieces = ParseCxfFast(bytes);
     unsetenv("COLOUR_THREADS");
     const std::optional<CxfDocument> fast = ParseCxfFast(bytes);
-    if (halves != fast)
+    if (pieces != fast)
         std::abort();
     if (fast) {
         std::optional<CxfDocument> qt;

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <exception>
 #include <iterator>
+#include <mutex>
+#include <span>
 #include <thread>
 #include <utility>
 
@@ -174,27 +176,47 @@ public:
     // Between two Objects and outside any setup: where a walk of the rest may start afresh.
     bool BetweenObjects() const { return !inObject_ && !setup_; }
     size_t Objects() const { return document_.Objects.size(); }
-
-    // The document with that of a walk from where this one paused to the end appended.
-    void Append(CxfWalk&& rest)
+    bool HasLabs() const { return !document_.Labs.empty(); }
+    // Room for that many Objects more, with an L*a*b* value each if `labs`, so that the lists are
+    // not moved as they grow. (One value each at most: the room stays in proportion to the bytes.)
+    void Reserve(size_t objects, bool labs)
     {
-        const size_t labs = document_.Labs.size();
-        const size_t spectra = document_.Spectra.size();
-        document_.Objects.reserve(document_.Objects.size() + rest.document_.Objects.size());
-        for (CxfDocument::Object& object : rest.document_.Objects) {
-            object.FirstLab += labs;
-            if (object.FirstSpectrum)
-                *object.FirstSpectrum += spectra;
-            document_.Objects.push_back(std::move(object));
-        }
-        const auto appendAll = [](auto& to, auto& from) {
-            to.insert(to.end(), std::make_move_iterator(from.begin()), std::make_move_iterator(from.end()));
+        document_.Objects.reserve(document_.Objects.size() + objects);
+        if (labs)
+            document_.Labs.reserve(document_.Labs.size() + objects);
+    }
+
+    // The document with those of walks of the pieces after it appended, each walk's piece
+    // starting where the one before it ends. Their Objects and their lists are moved once.
+    template <class Reading>
+    void Append(std::span<Reading> rest)
+    {
+        CxfDocument& to = document_;
+        const auto total = [&](auto list) {
+            size_t count = (to.*list).size();
+            for (const Reading& reading : rest)
+                count += (reading.Walk.document_.*list).size();
+            return count;
         };
-        appendAll(document_.Labs, rest.document_.Labs);
-        appendAll(document_.Spectra, rest.document_.Spectra);
-        // The later setup of an Id wins, as in one walk.
-        for (auto& [id, setup] : rest.document_.Setups)
-            document_.Setups.insert_or_assign(id, std::move(setup));
+        to.Objects.reserve(total(&CxfDocument::Objects));
+        to.Labs.reserve(total(&CxfDocument::Labs));
+        to.Spectra.reserve(total(&CxfDocument::Spectra));
+        for (Reading& reading : rest) {
+            CxfDocument& from = reading.Walk.document_;
+            const size_t labs = to.Labs.size();
+            const size_t spectra = to.Spectra.size();
+            for (CxfDocument::Object& object : from.Objects) {
+                object.FirstLab += labs;
+                if (object.FirstSpectrum)
+                    *object.FirstSpectrum += spectra;
+                to.Objects.push_back(std::move(object));
+            }
+            std::move(from.Labs.begin(), from.Labs.end(), std::back_inserter(to.Labs));
+            std::move(from.Spectra.begin(), from.Spectra.end(), std::back_inserter(to.Spectra));
+            // The later setup of an Id wins, as in one walk.
+            for (auto& [id, setup] : from.Setups)
+                to.Setups.insert_or_assign(id, std::move(setup));
+        }
     }
 
     CxfDocument&& Document() && { return std::move(document_); }
@@ -214,50 +236,143 @@ CxfDocument ParseCxf(Xml& xml)
     return std::move(walk).Document();
 }
 
-// From this size on (some 4,500 Objects, about a millisecond's reading) a second core reads the
-// second half of a file; smaller ones are read on one, as the conversion keeps to one thread
-// below FewestPatchesForThreads.
-constexpr size_t kHalvesFrom = size_t(1) << 20;
+// From this size on (some 4,500 Objects, about a millisecond's reading) other cores read pieces
+// of a file; smaller ones are read on one, as the conversion keeps to one thread below
+// FewestPatchesForThreads.
+constexpr size_t kPiecesFrom = size_t(1) << 20;
+// About a thousand Objects a piece: few enough to join cheaply, small enough that a core that
+// reads slower (busy with another program, or woken late) ends up with fewer of them.
+constexpr size_t kPieceBytes = size_t(1) << 18;
 
-// The plain reader's walk with the second half of the objects read on another core. The first
-// Object's end tag shows what stands between two Objects; a second reader starts after the same
-// end tag past the middle, with the elements open then. Its document counts once the first
-// reader has come to that very place with the same elements open, and walked the same way;
-// else the first reader reads on alone, as when the file is small.
-void WalkInHalves(PlainCxfReader& xml, CxfWalk& walk, std::string_view bytes)
+// The file past the first Object cut into pieces, each starting just after an Object's end tag
+// (if the tag there is one). The calling thread reads on from the front, taking each piece as
+// it comes to it; the other cores take pieces from the back, until the two meet.
+class Pieces {
+public:
+    Pieces(std::string_view bytes, size_t firstEnd, std::string_view endTag, size_t count)
+    {
+        starts_.push_back(int64_t(firstEnd));
+        for (size_t k = 1; k < count; ++k) {
+            const size_t tag = bytes.find(endTag, std::max(size_t(starts_.back()), bytes.size() / count * k));
+            if (tag == std::string_view::npos)
+                break;
+            starts_.push_back(int64_t(tag + endTag.size()));
+        }
+        back_ = starts_.size();
+        starts_.push_back(int64_t(bytes.size()));
+    }
+
+    // Piece 0 is the calling thread's; the last one ends at the end of the bytes.
+    size_t Count() const { return starts_.size() - 1; }
+    int64_t Start(size_t k) const { return starts_[k]; }
+    int64_t End(size_t k) const { return starts_[k + 1]; }
+
+    // The calling thread, come to the start of piece k, takes it unless another core did.
+    bool TakeFront(size_t k)
+    {
+        const std::scoped_lock lock(mutex_);
+        if (k >= back_)
+            return false;
+        front_ = k + 1;
+        return true;
+    }
+    std::optional<size_t> TakeBack()
+    {
+        const std::scoped_lock lock(mutex_);
+        if (back_ <= front_)
+            return std::nullopt;
+        return --back_;
+    }
+
+private:
+    std::vector<int64_t> starts_;
+    std::mutex mutex_;
+    size_t front_ = 1;  // pieces before it are the calling thread's
+    size_t back_ = 0;  // pieces from it on are other cores'
+};
+
+// A piece read by another core: it stands if it ends where the next one starts, between two
+// Objects with the elements open that were open where it started.
+struct PieceReading {
+    CxfWalk Walk;
+    bool EndsAtNext = false;
+    std::exception_ptr Error;
+};
+
+PieceReading ReadPiece(const PlainCxfReader& between, const Pieces& pieces, size_t k, size_t objectBytes, bool labs)
+{
+    PieceReading reading;
+    reading.Walk.Reserve(size_t(pieces.End(k) - pieces.Start(k)) / objectBytes, labs);
+    PlainCxfReader xml = between;
+    xml.MoveTo(pieces.Start(k));
+    const bool last = k + 1 == pieces.Count();
+    try {
+        reading.Walk.Walk(xml, [&] { return !last && xml.Mark() >= pieces.End(k); });
+        reading.EndsAtNext = last || (xml.Mark() == pieces.End(k) && reading.Walk.BetweenObjects() && xml.SameScopeAs(between));
+    } catch (...) {
+        reading.Error = std::current_exception();
+    }
+    return reading;
+}
+
+// The plain reader's walk with pieces of the file read on other cores. The first Object's end
+// tag shows what stands between two Objects. A piece read elsewhere counts once the reading
+// before it, on this thread or on another core, has come to its very start with the same
+// elements open, and walked the same way; else this thread reads on alone, as when the file is
+// small.
+void WalkInPieces(PlainCxfReader& xml, CxfWalk& walk, std::string_view bytes, size_t shares)
 {
     walk.Walk(xml, [&walk] { return walk.Objects() == 1 && walk.BetweenObjects(); });
     const auto firstEnd = size_t(xml.Mark());
     const size_t tagStart = xml.AtEnd() ? std::string_view::npos : bytes.rfind('<', firstEnd - 1);
     const std::string_view endTag = tagStart == std::string_view::npos ? std::string_view() : bytes.substr(tagStart, firstEnd - tagStart);
-    const size_t middleTag = endTag.starts_with("</") ? bytes.find(endTag, std::max(firstEnd, bytes.size() / 2)) : std::string_view::npos;
-    if (middleTag == std::string_view::npos) {
-        walk.Walk(xml, [] { return false; });
+    const auto readAlone = [&] { walk.Walk(xml, [] { return false; }); };
+    if (!endTag.starts_with("</")) {
+        readAlone();
         return;
     }
-    const auto middle = int64_t(middleTag + endTag.size());
+    Pieces pieces(bytes, firstEnd, endTag, std::max(bytes.size() / kPieceBytes, 2 * shares));
     const PlainCxfReader between = xml;  // as it stands after the first Object
-    PlainCxfReader second = between;
-    second.MoveTo(middle);
-    CxfWalk secondWalk;
-    std::exception_ptr secondError;
+    // The lists are made as long as the file promises at once, from the length of the second
+    // Object, rather than moved as they grow and join.
+    const size_t secondTag = bytes.find(endTag, firstEnd);
+    const size_t objectBytes = secondTag == std::string_view::npos ? bytes.size() : secondTag + endTag.size() - firstEnd;
+    const bool labs = walk.HasLabs();
+    walk.Reserve((bytes.size() - firstEnd) / objectBytes, labs);
+    std::vector<PieceReading> readings(pieces.Count());
+    size_t next = 1;  // the first piece this thread has not taken
     {
-        const std::jthread helper([&] {
-            try {
-                secondWalk.Walk(second, [] { return false; });
-            } catch (...) {
-                secondError = std::current_exception();
-            }
+        std::vector<std::jthread> helpers;
+        // Each core's first piece is given before it starts, so that even a small file is
+        // read in pieces when the thread count is pinned.
+        for (size_t h = 1; h < shares; ++h)
+            if (const std::optional<size_t> first = pieces.TakeBack())
+                helpers.emplace_back([&, first] {
+                    for (std::optional<size_t> k = first; k; k = pieces.TakeBack())
+                        readings[*k] = ReadPiece(between, pieces, *k, objectBytes, labs);
+                });
+        walk.Walk(xml, [&] {
+            for (; next < pieces.Count() && xml.Mark() >= pieces.Start(next); ++next)
+                if (!pieces.TakeFront(next))
+                    return true;
+            return false;
         });
-        walk.Walk(xml, [&] { return xml.Mark() >= middle; });
-    }
-    if (xml.Mark() != middle || !walk.BetweenObjects() || !xml.SameScopeAs(between)) {
-        walk.Walk(xml, [] { return false; });
+    }  // the helpers join here
+    if (next == pieces.Count())
+        return;
+    if (xml.Mark() != pieces.Start(next) || !walk.BetweenObjects() || !xml.SameScopeAs(between)) {
+        readAlone();
         return;
     }
-    if (secondError)
-        std::rethrow_exception(secondError);
-    walk.Append(std::move(secondWalk));
+    for (size_t k = next; k < pieces.Count(); ++k) {
+        if (readings[k].Error)
+            std::rethrow_exception(readings[k].Error);  // where it started, this thread would meet it too
+        if (!readings[k].EndsAtNext) {
+            readAlone();
+            return;
+        }
+    }
+    walk.Append(std::span(readings).subspan(next));
 }
 
 }  // namespace
@@ -272,10 +387,11 @@ std::optional<CxfDocument> ParseCxfFast(std::string_view bytes)
 {
     try {
         PlainCxfReader xml(bytes);
-        if (SharesFor(bytes.size(), kHalvesFrom) == 1)
+        const size_t shares = SharesFor(bytes.size(), kPiecesFrom);
+        if (shares == 1)
             return ParseCxf(xml);
         CxfWalk walk;
-        WalkInHalves(xml, walk, bytes);
+        WalkInPieces(xml, walk, bytes, shares);
         return std::move(walk).Document();
     } catch (const PlainXmlReader::NotPlain&) {
         return std::nullopt;

@@ -113,11 +113,11 @@ const DocumentCase kCases[] = {
      false},
 };
 
-// The plain reader gives Qt's document, or none where it leaves the case to Qt; on one thread
-// and on two, where a second reader takes the objects after the middle.
+// The plain reader gives Qt's document, or none where it leaves the case to Qt; on one thread,
+// and on two and three, where other readers take pieces of the file from its end.
 void ExpectQtsDocumentOrNone(const DocumentCase& c)
 {
-    for (const char* threads : {"1", "2"}) {
+    for (const char* threads : {"1", "2", "3"}) {
         const PinnedThreads pinned(threads);
         const std::optional<CxfDocument> fast = ParseCxfFast(c.bytes);
         ASSERT_EQ(fast.has_value(), c.plain) << threads << " threads";
@@ -152,45 +152,49 @@ std::string Objects(int count, const std::string& content = kLab)
     return objects;
 }
 
-// Objects around a middle part, which holds the document's middle: the second reader starts
-// after the first Object end tag past there, and counts only where the first reader comes to the
-// same place with the same elements open.
-struct HalvesCase {
+// Objects around a middle part that holds most of the document. With the thread count pinned to
+// n, the file is cut in 2n pieces, each starting after the first Object end tag past its share
+// of the bytes, and the other cores take the last ones: the middle holds where they start. A
+// piece counts only where the reading before it comes to its start with the same elements open.
+struct PiecesCase {
     const char* label;
     std::string middle;
-    std::string after = Objects(3);
+    std::string after = Objects(1);
     bool plain = true;
 };
 
-const HalvesCase kHalvesCases[] = {
-    {"ObjectsOnly", Objects(8)},
-    {"SetupOfTheSameIdInEachHalf", Objects(4) + std::regex_replace(kSetup, std::regex("D50"), "D65") + Objects(4)},
-    {"SpectraAfterTheMiddle", Objects(8, kLab + "\n<cc:ReflectanceSpectrum ColorSpecification=\"s\">0.1\n0.2</cc:ReflectanceSpectrum>")},
-    {"EndTagsInAComment", "<!--" + Objects(8) + "-->"},
-    {"EndTagsInAnInstruction", "<?p " + Objects(8) + "?>"},
-    {"ObjectsInAnotherElement", "<cc:More>" + Objects(8) + "</cc:More>"},
-    {"PrefixBoundElsewhere", "<g xmlns:cc=\"urn:other\">" + Objects(8) + "</g>"},
-    {"EndTagsInAnObject", "<cc:Object Name=\"outer\">" + Objects(8) + "</cc:Object>"},
-    {"InsideASetup", "<cc:ColorSpecification Id=\"s\">" + Objects(8) + "</cc:ColorSpecification>"},
-    {"NotPlainAfterTheMiddle", Objects(8), Objects(2) + "<cc:Object Name=\"&nbsp;\"/>", false},
-    {"NotANumberAfterTheMiddle", Objects(8), Objects(2, "<cc:ColorCIELab><cc:L>x</cc:L></cc:ColorCIELab>"), false},
-    {"NotPlainBeforeTheMiddle", "<cc:Object Name=\"&nbsp;\"/>" + Objects(8), Objects(3), false},
+const PiecesCase kPiecesCases[] = {
+    {"ObjectsOnly", Objects(24)},
+    {"SetupOfTheSameIdInEachPart", Objects(12) + std::regex_replace(kSetup, std::regex("D50"), "D65") + Objects(12)},
+    {"SpectraInTheMiddle", Objects(24, kLab + "\n<cc:ReflectanceSpectrum ColorSpecification=\"s\">0.1\n0.2</cc:ReflectanceSpectrum>")},
+    {"EndTagsInAComment", "<!--" + Objects(24) + "-->"},
+    {"EndTagsInAnInstruction", "<?p " + Objects(24) + "?>"},
+    {"ObjectsInAnotherElement", "<cc:More>" + Objects(24) + "</cc:More>"},
+    {"PrefixBoundElsewhere", "<g xmlns:cc=\"urn:other\">" + Objects(24) + "</g>"},
+    {"EndTagsInAnObject", "<cc:Object Name=\"outer\">" + Objects(24) + "</cc:Object>"},
+    {"InsideASetup", "<cc:ColorSpecification Id=\"s\">" + Objects(24) + "</cc:ColorSpecification>"},
+    // Opened in the next to last piece on three threads, and still open where the last one starts.
+    {"CommentOpenAcrossThePieces", Objects(18) + "<!--" + Objects(6) + "-->"},
+    {"ElementOpenAcrossThePieces", Objects(18) + "<cc:More>" + Objects(6) + "</cc:More>"},
+    {"NotPlainAtTheEnd", Objects(24), Objects(1) + "<cc:Object Name=\"&nbsp;\"/>", false},
+    {"NotANumberAtTheEnd", Objects(24), Objects(1, "<cc:ColorCIELab><cc:L>x</cc:L></cc:ColorCIELab>"), false},
+    {"NotPlainAtTheStart", "<cc:Object Name=\"&nbsp;\"/>" + Objects(24), Objects(1), false},
 };
 
-class CxfDocumentHalves : public ::testing::TestWithParam<HalvesCase> {};
+class CxfDocumentPieces : public ::testing::TestWithParam<PiecesCase> {};
 
-TEST_P(CxfDocumentHalves, PlainReaderGivesQtsDocumentOrLeavesItToQt)
+TEST_P(CxfDocumentPieces, PlainReaderGivesQtsDocumentOrLeavesItToQt)
 {
-    const HalvesCase& c = GetParam();
+    const PiecesCase& c = GetParam();
     const std::string head = "<cc:CxF xmlns:cc=\"http://colorexchangeformat.com/CxF3-core\">\n" + kSetup + Objects(3);
     const std::string bytes = head + c.middle + c.after + kSetup + "</cc:CxF>\n";
-    ASSERT_LT(head.size(), bytes.size() / 2);
-    ASSERT_GT(head.size() + c.middle.size(), bytes.size() / 2 + 200);  // past an Object's length
+    ASSERT_LT(head.size(), bytes.size() / 2);  // before any piece another core takes
+    ASSERT_GT(head.size() + c.middle.size(), bytes.size() * 5 / 6 + 200);  // past the last piece's start, by an Object
     ExpectQtsDocumentOrNone({c.label, bytes, c.plain});
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, CxfDocumentHalves, ::testing::ValuesIn(kHalvesCases),
-                         NamedBy([](const HalvesCase& row) { return row.label; }));
+INSTANTIATE_TEST_SUITE_P(Cases, CxfDocumentPieces, ::testing::ValuesIn(kPiecesCases),
+                         NamedBy([](const PiecesCase& row) { return row.label; }));
 
 // Objects written as the first one in the same parent are read by its pattern: where only their
 // values differ and hold plain characters, they give what reading their tags gives; anything
