@@ -54,14 +54,10 @@ bool PlainCxfReader::ReadObjectByShape(CxfDocument& document)
 void PlainCxfReader::Recipe::Append(std::span<const std::string_view> values, CxfDocument& document) const
 {
     const auto value = [&values](std::optional<uint32_t> number) { return number ? values[*number] : std::string_view(); };
-    // Made in place: a name moved into the list would be copied once more.
-    CxfDocument::Object& object = document.Objects.emplace_back();
     const std::string_view name = value(Name);
-    object.Name = name.empty() ? value(Id) : name;
-    object.FirstLab = document.Labs.size();
+    CxfDocument::Object& object = document.Objects.emplace_back(std::string(name.empty() ? value(Id) : name), document.Labs.size());
     for (const Lab& lab : Labs) {
-        CxfDocument::LabValue& labValue = document.Labs.emplace_back();
-        labValue.SetupId = value(lab.Setup);
+        CxfDocument::LabValue& labValue = document.Labs.emplace_back(std::string(value(lab.Setup)));
         for (const auto& [component, text] : lab.Components) {
             const std::optional<float> number = ReadPlainNumberText(Trimmed(values[text]));
             if (!number)
