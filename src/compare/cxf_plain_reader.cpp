@@ -55,9 +55,9 @@ void PlainCxfReader::Recipe::Append(std::span<const std::string_view> values, Cx
 {
     const auto value = [&values](std::optional<uint32_t> number) { return number ? values[*number] : std::string_view(); };
     const std::string_view name = value(Name);
-    CxfDocument::Object& object = document.Objects.emplace_back(std::string(name.empty() ? value(Id) : name), document.Labs.size());
+    CxfDocument::Object& object = document.Objects.emplace_back(CxfDocument::Object{std::string(name.empty() ? value(Id) : name), document.Labs.size()});
     for (const Lab& lab : Labs) {
-        CxfDocument::LabValue& labValue = document.Labs.emplace_back(std::string(value(lab.Setup)));
+        CxfDocument::LabValue& labValue = document.Labs.emplace_back(CxfDocument::LabValue{std::string(value(lab.Setup))});
         for (const auto& [component, text] : lab.Components) {
             const std::optional<float> number = ReadPlainNumberText(Trimmed(values[text]));
             if (!number)
