@@ -98,6 +98,8 @@ const std::vector<std::string_view>* PlainXmlReader::ReadElementByShape(const El
         p += piece.size();
         if (i == values)
             break;
+        if (p == end_)
+            return nullptr;  // no '>' left to end the value's scan
         const char end = shape.Pieces[i + 1].front();
         const char* const valueEnd = PlainValueEnd(p, end);
         if (!valueEnd || (end == '<' && valueEnd == p))  // a text as a token is never empty

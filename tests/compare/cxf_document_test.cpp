@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <regex>
 #include <string>
 
@@ -104,6 +105,11 @@ const DocumentCase kCases[] = {
     {"DoubleHyphenInAComment", "<!-- a -- b -->" + kPlain, false},
     {"CdataEndInText", Document("Name=\"a\"", "<cc:Note>]]></cc:Note>" + kLab), false},
     {"Truncated", kPlain.substr(0, 120), false},
+    // Cut after the start tag of a value, in an Object written as the one before it.
+    {"TruncatedBeforeALaterValue",
+     "<cc:CxF xmlns:cc=\"http://colorexchangeformat.com/CxF3-core\">\n<cc:Object Name=\"a\">" + kLab + "</cc:Object>\n<cc:Object Name=\"b\">" +
+         kLab.substr(0, kLab.find("<cc:L>") + 6),
+     false},
     {"NoElement", "<!-- nothing -->", false},
     {"NotANumber", Document("Name=\"Ivory\"", "<cc:ColorCIELab><cc:L>1,5</cc:L><cc:A>2</cc:A><cc:B>3</cc:B></cc:ColorCIELab>"), false},
     {"ElementInANumber", Document("Name=\"Ivory\"", "<cc:ColorCIELab><cc:L>1<b/></cc:L><cc:A>2</cc:A><cc:B>3</cc:B></cc:ColorCIELab>"), false},
@@ -117,9 +123,12 @@ const DocumentCase kCases[] = {
 // and on two and three, where other readers take pieces of the file from its end.
 void ExpectQtsDocumentOrNone(const DocumentCase& c)
 {
+    // In a buffer that ends with the bytes, so that the sanitizers see any reading past them.
+    const auto exact = std::make_unique_for_overwrite<char[]>(c.bytes.size());
+    c.bytes.copy(exact.get(), c.bytes.size());
     for (const char* threads : {"1", "2", "3"}) {
         const PinnedThreads pinned(threads);
-        const std::optional<CxfDocument> fast = ParseCxfFast(c.bytes);
+        const std::optional<CxfDocument> fast = ParseCxfFast(std::string_view(exact.get(), c.bytes.size()));
         ASSERT_EQ(fast.has_value(), c.plain) << threads << " threads";
         if (!c.plain)
             continue;
