@@ -16,6 +16,25 @@ std::string_view View(const QByteArray& bytes)
     return std::string_view(bytes.constData(), size_t(bytes.size()));
 }
 
+// A patch as taken, used before or not, made whole from a colour of L*a*b*: every field as a new
+// FPatch has it but for the name, L*a*b* and position. Set one by one, as assigning a new FPatch
+// moves both its strings in and out: 0.2 ms more for 30,000 patches.
+void MakeLabPatch(FPatch& patch, LibraryColour& colour, int32_t index)
+{
+    patch.Name.swap(colour.Name);
+    patch.Color = 0;
+    patch.L = colour.Values[0];
+    patch.a = colour.Values[1];
+    patch.b = colour.Values[2];
+    patch.R = patch.G = patch.B = 0;
+    patch.X = patch.Y = patch.Z = 0;
+    patch.DeltaE = 0;
+    patch.Rank = 0;
+    patch.Index = index;
+    patch.HexColor.clear();
+    patch.Clipped = false;
+}
+
 }  // namespace
 
 LibraryReader LibraryReaderFor(std::string_view head)
@@ -45,15 +64,12 @@ int32_t AppendLibrary(ColourLibrary library, PatchTable& table, const SpectralRe
     std::vector<LibraryColour>& colours = library.Colours;
     const auto isLab = [](const LibraryColour& colour) { return colour.Kind == LibraryColour::Model::Lab; };
     if (std::all_of(colours.begin(), colours.end(), isLab)) {
-        // Nothing to convert: each patch is made whole from its colour, without first being made
-        // new, in patches taken all at once.
+        // Nothing to convert: each patch is made whole from its colour, in patches taken all at
+        // once.
         std::vector<FPatch*> taken;
         table.TakePatches(int32_t(colours.size()), taken);
-        for (size_t k = 0; k < colours.size(); ++k) {
-            const auto [L, a, b] = colours[k].Values;
-            *taken[k] = {.Name = std::move(colours[k].Name), .L = L, .a = a, .b = b, .Index = first + int32_t(k),
-                         .HexColor = {}, .Clipped = false};
-        }
+        for (size_t k = 0; k < colours.size(); ++k)
+            MakeLabPatch(*taken[k], colours[k], first + int32_t(k));
     } else {
         // One at a time, so that an sRGB colour that raises is the table's last patch.
         table.Reserve(int32_t(colours.size()));

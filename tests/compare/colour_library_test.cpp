@@ -185,6 +185,22 @@ INSTANTIATE_TEST_SUITE_P(Ase, LibraryFile, ::testing::ValuesIn(kAseCases), kLabe
 INSTANTIATE_TEST_SUITE_P(Gimp, LibraryFile, ::testing::ValuesIn(kGimpCases), kLabel);
 INSTANTIATE_TEST_SUITE_P(Icc, LibraryFile, ::testing::ValuesIn(kIccCases), kLabel);
 
+// A table's patches keep a compared scale's values until they are taken again: a library read
+// into such a table gives exactly the patches it gives into a new one.
+TEST(AppendLibrary, UsedPatchesGiveWhatNewOnesGive)
+{
+    const ColourLibrary library{{{"Ivory", Lab, {82, -1.5f, 12.25f}}, {"a name longer than a short string", Lab, {10, 0, -0.5f}}}, 0, {}};
+    PatchTable fresh, used;
+    AppendLibrary(library, fresh);
+    for (int i = 0; i < 3; ++i)
+        used.Patch(used.AddPatch()) = FPatch{"an older name, longer than a short string", 0x123456, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, "#ABCDEF", true};
+    used.Clear();
+    AppendLibrary(library, used);
+    ASSERT_EQ(used.Count(), fresh.Count());
+    for (int32_t i = 0; i < fresh.Count(); ++i)
+        EXPECT_EQ(used.Patch(i), fresh.Patch(i)) << i;
+}
+
 // The connection values of a version 4 profile step by 100/65535 in L* and 1/257 in a* and b*.
 TEST(ShippedLibraries, ChartAsIccProfileHoldsTheNearestItsEncodingCan)
 {
