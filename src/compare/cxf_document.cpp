@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <exception>
 #include <iterator>
-#include <mutex>
 #include <span>
 #include <thread>
 #include <utility>
@@ -17,6 +16,7 @@
 #include "all_cores.h"
 #include "colour_library.h"
 #include "number_text.h"
+#include "cxf_pieces.h"
 #include "cxf_plain_reader.h"
 
 namespace {
@@ -244,53 +244,6 @@ constexpr size_t kPiecesFrom = size_t(1) << 20;
 // reads slower (busy with another program, or woken late) ends up with fewer of them.
 constexpr size_t kPieceBytes = size_t(1) << 18;
 
-// The file past the first Object cut into pieces, each starting just after an Object's end tag
-// (if the tag there is one). The calling thread reads on from the front, taking each piece as
-// it comes to it; the other cores take pieces from the back, until the two meet.
-class Pieces {
-public:
-    Pieces(std::string_view bytes, size_t firstEnd, std::string_view endTag, size_t count)
-    {
-        starts_.push_back(int64_t(firstEnd));
-        for (size_t k = 1; k < count; ++k) {
-            const size_t tag = bytes.find(endTag, std::max(size_t(starts_.back()), bytes.size() / count * k));
-            if (tag == std::string_view::npos)
-                break;
-            starts_.push_back(int64_t(tag + endTag.size()));
-        }
-        back_ = starts_.size();
-        starts_.push_back(int64_t(bytes.size()));
-    }
-
-    // Piece 0 is the calling thread's; the last one ends at the end of the bytes.
-    size_t Count() const { return starts_.size() - 1; }
-    int64_t Start(size_t k) const { return starts_[k]; }
-    int64_t End(size_t k) const { return starts_[k + 1]; }
-
-    // The calling thread, come to the start of piece k, takes it unless another core did.
-    bool TakeFront(size_t k)
-    {
-        const std::scoped_lock lock(mutex_);
-        if (k >= back_)
-            return false;
-        front_ = k + 1;
-        return true;
-    }
-    std::optional<size_t> TakeBack()
-    {
-        const std::scoped_lock lock(mutex_);
-        if (back_ <= front_)
-            return std::nullopt;
-        return --back_;
-    }
-
-private:
-    std::vector<int64_t> starts_;
-    std::mutex mutex_;
-    size_t front_ = 1;  // pieces before it are the calling thread's
-    size_t back_ = 0;  // pieces from it on are other cores'
-};
-
 // A piece read by another core: it stands if it ends where the next one starts, between two
 // Objects with the elements open that were open where it started.
 struct PieceReading {
@@ -299,7 +252,7 @@ struct PieceReading {
     std::exception_ptr Error;
 };
 
-PieceReading ReadPiece(const PlainCxfReader& between, const Pieces& pieces, size_t k, size_t objectBytes, bool labs)
+PieceReading ReadPiece(const PlainCxfReader& between, const CxfPieces& pieces, size_t k, size_t objectBytes, bool labs)
 {
     PieceReading reading;
     reading.Walk.Reserve(size_t(pieces.End(k) - pieces.Start(k)) / objectBytes, labs);
@@ -331,7 +284,7 @@ void WalkInPieces(PlainCxfReader& xml, CxfWalk& walk, std::string_view bytes, si
         readAlone();
         return;
     }
-    Pieces pieces(bytes, firstEnd, endTag, std::max(bytes.size() / kPieceBytes, 2 * shares));
+    CxfPieces pieces(bytes, firstEnd, endTag, std::max(bytes.size() / kPieceBytes, 2 * shares));
     const PlainCxfReader between = xml;  // as it stands after the first Object
     // The lists are made as long as the file promises at once, from the length of the second
     // Object, rather than moved as they grow and join.
