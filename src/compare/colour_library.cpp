@@ -16,23 +16,14 @@ std::string_view View(const QByteArray& bytes)
     return std::string_view(bytes.constData(), size_t(bytes.size()));
 }
 
-// A patch as taken, used before or not, made whole from a colour of L*a*b*: every field as a new
-// FPatch has it but for the name, L*a*b* and position. Set one by one, as assigning a new FPatch
-// moves both its strings in and out: 0.2 ms more for 30,000 patches.
+// A patch as taken, used before or not, made whole from a colour of L*a*b*.
 void MakeLabPatch(FPatch& patch, LibraryColour& colour, int32_t index)
 {
+    PatchTable::StartFresh(patch, index);
     patch.Name.swap(colour.Name);
-    patch.Color = 0;
     patch.L = colour.Values[0];
     patch.a = colour.Values[1];
     patch.b = colour.Values[2];
-    patch.R = patch.G = patch.B = 0;
-    patch.X = patch.Y = patch.Z = 0;
-    patch.DeltaE = 0;
-    patch.Rank = 0;
-    patch.Index = index;
-    patch.HexColor.clear();
-    patch.Clipped = false;
 }
 
 }  // namespace

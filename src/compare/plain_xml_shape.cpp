@@ -100,9 +100,9 @@ const std::vector<std::string_view>* PlainXmlReader::ReadElementByShape(const El
             break;
         if (p == end_)
             return nullptr;  // no '>' left to end the value's scan
-        const char end = shape.Pieces[i + 1].front();
-        const char* const valueEnd = PlainValueEnd(p, end);
-        if (!valueEnd || (end == '<' && valueEnd == p))  // a text as a token is never empty
+        const char quote = shape.Pieces[i + 1].front();
+        const char* const valueEnd = PlainValueEnd(p, quote);
+        if (!valueEnd || (quote == '<' && valueEnd == p))  // a text as a token is never empty
             return nullptr;
         shapeValues_[i] = std::string_view(p, size_t(valueEnd - p));
         p = valueEnd;

@@ -73,8 +73,8 @@ public:
     void Clear();
     int32_t AddPatch();
     // Appends `count` patches as the table's store holds them and puts their addresses in
-    // `taken`; returns the position of the first. Each is to be set up with StartFresh, or given
-    // a whole new FPatch, which any thread may do while more patches are appended.
+    // `taken`; returns the position of the first. Each is to be set up with StartFresh, which
+    // any thread may do while more patches are appended.
     int32_t TakePatches(int32_t count, std::vector<FPatch*>& taken);
     // Room for `count` more patches: their memory comes from this thread, and taking them
     // allocates nothing.

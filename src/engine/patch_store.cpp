@@ -14,12 +14,20 @@ constexpr size_t LargestBlock = 65536;
 
 }  // namespace
 
+// Field by field, the strings only emptied: assigning a new FPatch would move both its strings
+// in and out, some 100 instructions a patch.
 void PatchStore::Renew(FPatch& patch)
 {
-    std::string name = std::move(patch.Name);
-    name.clear();
-    patch = FPatch{};
-    patch.Name = std::move(name);
+    patch.Name.clear();
+    patch.Color = 0;
+    patch.L = patch.a = patch.b = 0;
+    patch.R = patch.G = patch.B = 0;
+    patch.X = patch.Y = patch.Z = 0;
+    patch.DeltaE = 0;
+    patch.Rank = 0;
+    patch.Index = 0;
+    patch.HexColor.clear();
+    patch.Clipped = false;
 }
 
 FPatch& PatchStore::Take()
