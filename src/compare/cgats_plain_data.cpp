@@ -28,11 +28,6 @@ bool IsWordByte(char c)
     return c > ' ' && c < 127 && c != '#' && c != '"' && c != '\'';
 }
 
-bool IsDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
 bool IsBlank(char c)
 {
     return c == ' ' || c == '\t';

@@ -59,7 +59,9 @@ void PlainCxfReader::Recipe::Append(std::span<const std::string_view> values, Cx
     for (const Lab& lab : Labs) {
         CxfDocument::LabValue& labValue = document.Labs.emplace_back(CxfDocument::LabValue{std::string(value(lab.Setup))});
         for (const auto& [component, text] : lab.Components) {
-            const std::optional<float> number = ReadPlainNumberText(Trimmed(values[text]));
+            std::optional<float> number = ShortPlainNumber(values[text]);
+            if (!number)
+                number = ReadPlainNumberText(Trimmed(values[text]));
             if (!number)
                 throw NotPlain{};
             labValue.Lab[component] = *number;

@@ -12,38 +12,6 @@
 
 namespace {
 
-bool IsDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
-// Digits with at most one separator from text[begin] on, the whole number made as they go:
-// the mantissa every number reader walks first.
-struct Mantissa {
-    size_t End;  // the first byte that is neither
-    uint64_t Digits = 0;  // wraps beyond 19 digits, but is only used for 15 or fewer
-    size_t DigitCount = 0;
-    size_t SeparatorAt = std::string_view::npos;  // from begin
-};
-
-template <typename IsSeparator>
-Mantissa WalkMantissa(std::string_view text, size_t begin, IsSeparator isSeparator)
-{
-    Mantissa mantissa{begin};
-    size_t& i = mantissa.End;
-    for (; i < text.size(); ++i) {
-        if (IsDigit(text[i])) {
-            mantissa.Digits = mantissa.Digits * 10 + static_cast<uint64_t>(text[i] - '0');
-            ++mantissa.DigitCount;
-        } else if (isSeparator(text[i]) && mantissa.SeparatorAt == std::string_view::npos) {
-            mantissa.SeparatorAt = i - begin;
-        } else {
-            break;
-        }
-    }
-    return mantissa;
-}
-
 // The plain decimal number in [first, last): digits with at most one "." and an optional
 // exponent with digits. Empty when the double range is left either way; an underflow to
 // zero reads as 0 anyway.
@@ -135,28 +103,6 @@ float ReadNumberText(std::string_view text)
     const auto magnitude = static_cast<float>(*value);
     return negative ? -magnitude : magnitude;
 }
-
-namespace {
-
-// The plain number most files hold, a sign, at most 15 digits and a point, read by
-// ShortDecimal at once: the float ReadNumberText gives it, with no check by from_chars needed, as
-// from_chars takes every such text. Empty for any other text.
-std::optional<float> ShortPlainNumber(std::string_view text)
-{
-    const bool negative = text.starts_with('-');
-    const size_t begin = negative || text.starts_with('+') ? 1 : 0;
-    const Mantissa mantissa = WalkMantissa(text, begin, [](char c) { return c == '.'; });
-    if (mantissa.End != text.size() || mantissa.DigitCount == 0)
-        return std::nullopt;
-    const size_t decimals = mantissa.SeparatorAt == std::string_view::npos ? 0 : text.size() - begin - mantissa.SeparatorAt - 1;
-    const std::optional<double> value = ShortDecimal(mantissa.Digits, mantissa.DigitCount, decimals);
-    if (!value)
-        return std::nullopt;
-    const auto magnitude = static_cast<float>(*value);
-    return negative ? -magnitude : magnitude;
-}
-
-}  // namespace
 
 std::optional<float> ReadPlainNumberText(std::string_view text)
 {

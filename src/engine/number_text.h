@@ -35,6 +35,61 @@ inline std::optional<double> ShortDecimal(uint64_t digits, size_t digitCount, si
     return static_cast<double>(digits) / powersOfTen[decimals];
 }
 
+inline bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// Digits with at most one separator from text[begin] on, the whole number made as they go:
+// the mantissa every number reader walks first.
+struct Mantissa {
+    size_t End;  // the first byte that is neither
+    uint64_t Digits = 0;  // wraps beyond 19 digits, but is only used for 15 or fewer
+    size_t DigitCount = 0;
+    size_t SeparatorAt = std::string_view::npos;  // from begin
+};
+
+template <typename IsSeparator>
+Mantissa WalkMantissa(std::string_view text, size_t begin, IsSeparator isSeparator)
+{
+    // Walked in locals: fields of the result, which may lie anywhere, would be stored back before
+    // each byte is read, as a byte may alias any object.
+    uint64_t digits = 0;
+    size_t digitCount = 0;
+    size_t separatorAt = std::string_view::npos;
+    size_t i = begin;
+    for (; i < text.size(); ++i) {
+        if (IsDigit(text[i])) {
+            digits = digits * 10 + static_cast<uint64_t>(text[i] - '0');
+            ++digitCount;
+        } else if (isSeparator(text[i]) && separatorAt == std::string_view::npos) {
+            separatorAt = i - begin;
+        } else {
+            break;
+        }
+    }
+    return {i, digits, digitCount, separatorAt};
+}
+
+// The plain number most files hold, a sign, at most 15 digits and a point, read by
+// ShortDecimal at once: the float ReadPlainNumberText gives it, with no check by from_chars
+// needed, as from_chars takes every such text. Empty for any other text, blanks around it
+// included. Inline, so that a reader of many numbers walks their digits without a call.
+inline std::optional<float> ShortPlainNumber(std::string_view text)
+{
+    const bool negative = text.starts_with('-');
+    const size_t begin = negative || text.starts_with('+') ? 1 : 0;
+    const Mantissa mantissa = WalkMantissa(text, begin, [](char c) { return c == '.'; });
+    if (mantissa.End != text.size() || mantissa.DigitCount == 0)
+        return std::nullopt;
+    const size_t decimals = mantissa.SeparatorAt == std::string_view::npos ? 0 : text.size() - begin - mantissa.SeparatorAt - 1;
+    const std::optional<double> value = ShortDecimal(mantissa.Digits, mantissa.DigitCount, decimals);
+    if (!value)
+        return std::nullopt;
+    const auto magnitude = static_cast<float>(*value);
+    return negative ? -magnitude : magnitude;
+}
+
 // A number given where a typing error must not pass for 0, as a command-line value or a CGATS
 // data cell: only a plain decimal number (optional sign, decimal point, optional exponent) within
 // the float range, with nothing around it; read as ReadNumberText reads it. Empty otherwise.
