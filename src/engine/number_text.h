@@ -52,23 +52,25 @@ struct Mantissa {
 template <typename IsSeparator>
 Mantissa WalkMantissa(std::string_view text, size_t begin, IsSeparator isSeparator)
 {
-    // Walked in locals: fields of the result, which may lie anywhere, would be stored back before
-    // each byte is read, as a byte may alias any object.
+    // Walked with a pointer and summed in locals: fields of the result, which may lie anywhere,
+    // would be stored back before each byte is read, as a byte may alias any object.
+    const char* const first = text.data() + begin;
+    const char* const end = text.data() + text.size();
     uint64_t digits = 0;
-    size_t digitCount = 0;
-    size_t separatorAt = std::string_view::npos;
-    size_t i = begin;
-    for (; i < text.size(); ++i) {
-        if (IsDigit(text[i])) {
-            digits = digits * 10 + static_cast<uint64_t>(text[i] - '0');
-            ++digitCount;
-        } else if (isSeparator(text[i]) && separatorAt == std::string_view::npos) {
-            separatorAt = i - begin;
-        } else {
+    const char* separator = nullptr;
+    const char* p = first;
+    for (; p != end; ++p) {
+        const auto digit = static_cast<unsigned char>(*p - '0');
+        if (digit <= 9)
+            digits = digits * 10 + digit;
+        else if (!separator && isSeparator(*p))
+            separator = p;
+        else
             break;
-        }
     }
-    return {i, digits, digitCount, separatorAt};
+    const auto offset = [&text](const char* at) { return size_t(at - text.data()); };
+    return {offset(p), digits, size_t(p - first) - (separator ? 1 : 0),
+            separator ? size_t(separator - first) : std::string_view::npos};
 }
 
 // The plain number most files hold, a sign, at most 15 digits and a point, read by
