@@ -58,10 +58,11 @@ public:
     // name is, or the text the last ElementText read, where it was one text as written.
     std::optional<uint32_t> ShapeValueOfAttribute(std::string_view qualifiedName) const;
     std::optional<uint32_t> ShapeValueOfText() const { return recording_ ? recording_->LastText : std::nullopt; }
-    // Where the next token starts an element in the pattern's parent, written as the pattern but
-    // for its values, and each value holds only characters written as themselves: reads past the
-    // element, which is exactly what reading its tags would read, and gives its values as written
-    // (valid until the next call). Else reads nothing and gives nothing.
+    // Where the next token, or the one after white space, starts an element in the pattern's
+    // parent, written as the pattern but for its values, and each value holds only characters
+    // written as themselves: reads past the element, which is exactly what reading its tags would
+    // read but for the white space's text, and gives its values as written (valid until the next
+    // call). Else reads nothing and gives nothing.
     const std::vector<std::string_view>* ReadElementByShape(const ElementShape& shape);
 
     // For a second reader of the same bytes, made as a copy of this one between two tokens: it

@@ -90,7 +90,11 @@ const std::vector<std::string_view>* PlainXmlReader::ReadElementByShape(const El
         return nullptr;
     const size_t values = shape.Pieces.size() - 1;
     shapeValues_.resize(values);
+    // White space before it, as between elements written one a line, is read with it: as a token
+    // of its own it would be a text the caller passes over.
     const char* p = p_;
+    while (p != end_ && Is(*p, kSpace))
+        ++p;
     for (size_t i = 0;; ++i) {
         const std::string_view piece = shape.Pieces[i];
         if (size_t(end_ - p) < piece.size() || !Same(piece, std::string_view(p, piece.size())))

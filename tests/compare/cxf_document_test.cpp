@@ -231,6 +231,9 @@ const PatternCase kPatternCases[] = {
     {"IdAloneInTheFirst", LabObject("Id=\"1\"", "1", "2", "3"), LabObject("Id=\"2\"", "4", "5", "6")},
     {"Utf8InALaterName", kFirst, LabObject("Name=\"\xC3\xA9" "cru \xF0\x9F\x8E\xA8\" Id=\"2\"", "1", "2", "3")},
     {"SpacesAroundALaterNumber", kFirst, LabObject("Name=\"x\" Id=\"2\"", " 12.5\n", "\t-1 ", "2")},
+    {"WhiteSpaceCommentsAndTextBetweenLaterObjects", kFirst,
+     "\r\n\t " + LabObject("Name=\"a\" Id=\"2\"", "1", "2", "3") + "<!-- " + LabObject("Name=\"gone\"", "4", "5", "6") + " -->" +
+         LabObject("Name=\"b\" Id=\"3\"", "7", "8", "9") + " words " + LabObject("Name=\"c\" Id=\"4\"", "1", "2", "3")},
     {"ReferencesInALaterObject", kFirst, LabObject("Name=\"a &amp; b\" Id=\"2\"", "&#49;", "2", "3")},
     {"SpecialCharactersInALaterObject", kFirst, LabObject("Name=\"a>b 'c'\" Id=\"2\"", "1", "2", "3")},
     {"CommentInALaterObject", kFirst, LabObject("Name=\"x\" Id=\"2\"", "1<!-- c -->", "2", "3")},
